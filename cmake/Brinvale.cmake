@@ -1,0 +1,42 @@
+# Shared build helpers: our own code builds with warnings as errors.
+function(brinvale_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Werror)
+endfunction()
+
+# brinvale_module(name [DEPENDS other...]): a static library from the sources of folder <name>.
+# A folder that has no sources yet becomes an interface library so dependents still link.
+function(brinvale_module name)
+  cmake_parse_arguments(M "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+  set(deps engine_core)
+  foreach(d IN LISTS M_DEPENDS)
+    list(APPEND deps brinvale_${d})
+  endforeach()
+  if(sources)
+    add_library(brinvale_${name} STATIC ${sources})
+    target_include_directories(brinvale_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(brinvale_${name} PUBLIC ${deps})
+    brinvale_warnings(brinvale_${name})
+  else()
+    add_library(brinvale_${name} INTERFACE)
+    target_include_directories(brinvale_${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(brinvale_${name} INTERFACE ${deps})
+  endif()
+endfunction()
+
+# brinvale_test(folder [LIBS ...]): one test program per source folder under tests/.
+function(brinvale_test folder)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" tname "${folder}")
+  add_executable(test_${tname} ${sources})
+  target_link_libraries(test_${tname} PRIVATE ${T_LIBS} brinvale_testkit GTest::gtest GTest::gmock GTest::gtest_main)
+  brinvale_warnings(test_${tname})
+  gtest_discover_tests(test_${tname} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "BRINVALE_SOURCE_DIR=${CMAKE_SOURCE_DIR};BRINVALE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
