@@ -1,0 +1,78 @@
+#pragma once
+// Components: behaviour attached to a game object, with the usual lifecycle
+// (Awake when created, OnEnable/OnDisable, Start before its first frame, Update/LateUpdate every frame,
+// OnDestroy) and the application's pause and quit notifications.
+#include <memory>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // A clone keeps the enabled flag; its lifecycle starts over.
+    Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    // True once Destroy was asked for this component or its object (the object still exists until frame end).
+    bool IsDestroyRequested() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Copy of this component for Instantiate (see ComponentT).
+    virtual std::unique_ptr<Component> CloneComponent() const = 0;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledInEffect = false;
+    bool _destroyRequested = false;
+};
+
+// Base for concrete components: supplies CloneComponent through the copy constructor.
+// Handles (Ref) copied during Instantiate are redirected to the clones automatically.
+// Run-time state that must not be shared with clones (streams, tweens) is created in Awake or lazily.
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> CloneComponent() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Stored preferences: a small key-value store kept as JSON in the data directory ("prefs.json").
+// Values survive across runs once Save() has run (the world saves on pause and quit).
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+class Preferences {
+public:
+    Preferences(std::filesystem::path file, Log& log);
+
+    bool HasKey(const std::string& key) const { return _values.count(key) != 0; }
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    void SetString(const std::string& key, const std::string& value);
+    int GetInt(const std::string& key, int fallback = 0) const;
+    void SetInt(const std::string& key, int value);
+    void DeleteKey(const std::string& key);
+    // Writes the store to disk (temporary file, then rename). Failures are logged, never raised.
+    void Save();
+
+private:
+    void Load();
+    std::filesystem::path _file;
+    Log& _log;
+    std::map<std::string, std::string> _values;
+    bool _dirty = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#pragma once
+// The world: loaded scenes and their objects, time, resources, random, preferences, log and the frame loop.
+// There are no process-wide singletons; everything a component needs is reached through its world, so that
+// tests can run several worlds side by side.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/AsyncOperation.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+// Where in a frame a world system runs (see World::Step).
+enum class eFramePhase { Input, Update, LateUpdate, EndOfFrame };
+
+// A per-world service with optional per-frame work (input, tweens, timers, haptics ...).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void Tick(eFramePhase /*phase*/) {}
+};
+
+struct WorldOptions {
+    // Everything the game writes: save file, preferences, analytics log. Empty: nothing persists.
+    std::filesystem::path dataDir;
+    // Where data assets are found by resource path.
+    std::filesystem::path assetRoot;
+    uint64_t seed = 1;
+    // Reference screen size in pixels (portrait).
+    float screenWidth = 1080;
+    float screenHeight = 1920;
+};
+
+class SceneLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time& GetTime() { return _time; }
+    Log& GetLog() { return _log; }
+    Random& GetRandom() { return _random; }
+    Resources& GetResources() { return _resources; }
+    Preferences& GetPreferences() { return *_preferences; }
+    const std::filesystem::path& DataDir() const { return _options.dataDir; }
+    float ScreenWidth() const { return _options.screenWidth; }
+    float ScreenHeight() const { return _options.screenHeight; }
+    // A stable identifier of this device (kept in the data directory) and the platform's name.
+    const std::string& DeviceId();
+    std::string PlatformName() const { return "Linux"; }
+
+    // A lazily created per-world service.
+    template <class T>
+    T& System() {
+        auto it = _systemIndex.find(typeid(T));
+        if (it != _systemIndex.end()) return static_cast<T&>(*it->second);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        _systemIndex[typeid(T)] = owned.get();
+        _systems.push_back(std::move(owned));
+        return ref;
+    }
+
+    // --- objects
+    // A new object under `parent`, else at the root of the scene being built or the active scene.
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // The same with a RectTransform, for UI.
+    GameObject& CreateUIObject(std::string name, Transform* parent = nullptr);
+    // A copy of `original` with its subtree and components; handles inside the subtree point at the copies.
+    // With a parent it goes under it (worldPositionStays keeps the original's world pose), else into the
+    // active scene.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+    // Destruction happens at the end of the current frame (after `delaySeconds` of game time when given).
+    void Destroy(GameObject* object, double delaySeconds = 0);
+    void Destroy(Component* component);
+    // Destroys at once (templates, teardown).
+    void DestroyImmediate(GameObject* object);
+
+    // --- scenes
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return _sceneBuilders.count(name) != 0; }
+    // Builds and activates a scene now (the system scene at start). Raises SceneLoadError for unknown names.
+    Scene& LoadScene(const std::string& name);
+    // Additive load that completes on a later frame; raises SceneLoadError for a name no builder has.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Starts unloading without waiting: the scene leaves the loaded list now, its objects go at frame end.
+    void UnloadSceneAsync(const std::string& name);
+    Scene* GetSceneByName(const std::string& name) const;
+    Scene* ActiveScene() const { return _activeScene; }
+    bool SetActiveScene(const std::string& name);
+    std::vector<Scene*> LoadedScenes() const;
+    // Objects of every loaded scene, in creation order.
+    std::vector<GameObject*> AllObjects(bool includeInactive = true) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* go : AllObjects(includeInactive))
+            for (T* c : go->GetComponents<T>())
+                if (includeInactive || c->IsActiveAndEnabled()) out.push_back(c);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    // Active objects with the tag, in creation order.
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    // The first active object with that name.
+    GameObject* Find(const std::string& name) const;
+
+    // --- frame loop
+    // One frame: time advances by `unscaledDelta`; then input, scene-load completions, Start, Update,
+    // systems (timers, tweens, posted continuations), LateUpdate, end of frame (destruction).
+    void Step(double unscaledDelta);
+    // Runs `action` on the main thread between frames (in this frame's update phase, or the next one's).
+    void Post(std::function<void()> action);
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationQuit();
+    bool QuitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+
+    // Logs an exception that escaped a callback, the way the engine reports it.
+    void ReportException(const std::exception_ptr& error, const std::string& where);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Resources;
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<AsyncOperation> op;
+        int64_t dueFrame;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double dueTime;
+    };
+    GameObject& NewObject(std::string name, bool rect, Transform* parent);
+    GameObject& CreateTemplateRoot(std::string name, bool rect);
+    Scene& BuildScene(const std::string& name);
+    void AwakenTree(GameObject& root);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void OnComponentAdded(Component& c);
+    void MarkForDestroy(GameObject& object);
+    void FlushDestroyed();
+    void RunStarts();
+    template <class F>
+    void Guarded(Component& c, const char* where, F&& f);
+    void ForEachLiveComponent(const std::function<void(Component&)>& f);
+
+    WorldOptions _options;
+    Time _time;
+    Log _log;
+    Random _random;
+    Resources _resources;
+    std::unique_ptr<Preferences> _preferences;
+    std::string _deviceId;
+    std::vector<std::unique_ptr<WorldSystem>> _systems;
+    std::unordered_map<std::type_index, WorldSystem*> _systemIndex;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<std::unique_ptr<GameObject>> _templateObjects;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::map<std::string, SceneBuilder> _sceneBuilders;
+    Scene* _activeScene = nullptr;
+    Scene* _buildingScene = nullptr;
+    int _nextSceneHandle = 1;
+    int _suppressAwake = 0;
+    std::vector<PendingLoad> _pendingLoads;
+    std::vector<Ref<Component>> _pendingStarts;
+    std::vector<DelayedDestroy> _delayedDestroys;
+    std::deque<std::function<void()>> _posted;
+    bool _hasDestroyRequests = false;
+    bool _quitRequested = false;
+};
+
+}  // namespace engine
