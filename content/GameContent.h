@@ -1,0 +1,16 @@
+#pragma once
+// The game's content: registers its scenes, templates and asset root with a world.
+#include <filesystem>
+
+#include "engine/World.h"
+
+namespace content {
+
+// The folder holding the data assets (content/assets of the source tree unless overridden).
+std::filesystem::path DefaultAssetRoot();
+// Registers every scene builder and template of the game.
+void RegisterContent(engine::World& world);
+// The name of the persistent scene the game starts with.
+inline constexpr const char* kSystemSceneName = "System";
+
+}  // namespace content

@@ -1,0 +1,77 @@
+#include "engine/Resources.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/World.h"
+
+namespace engine {
+
+void Resources::RegisterTemplate(std::string path, TemplateBuilder builder, bool uiRoot) {
+    _templateBuilders[std::move(path)] = {std::move(builder), uiRoot};
+}
+
+GameObject* Resources::LoadTemplate(const std::string& path) {
+    if (auto it = _templates.find(path); it != _templates.end()) return it->second;
+    auto b = _templateBuilders.find(path);
+    if (b == _templateBuilders.end()) return nullptr;
+    const auto slash = path.find_last_of('/');
+    GameObject& root = _world.CreateTemplateRoot(slash == std::string::npos ? path : path.substr(slash + 1), b->second.second);
+    b->second.first(root);
+    _templates[path] = &root;
+    return &root;
+}
+
+std::optional<std::filesystem::path> Resources::Locate(const std::string& path) const {
+    if (_assetRoot.empty() || path.empty()) return std::nullopt;
+    const std::filesystem::path rel(path);
+    if (rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    std::error_code ec;
+    for (const char* ext : {".json", ".txt", ".tsv", ""}) {
+        auto candidate = _assetRoot / (path + ext);
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) const {
+    auto file = Locate(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::shared_ptr<void> Resources::LoadErased(const std::string& path, std::type_index type) {
+    Key key{path, type};
+    if (auto it = _cache.find(key); it != _cache.end()) return it->second;
+    auto loader = _loaders.find(type);
+    if (loader == _loaders.end()) return nullptr;
+    auto asset = loader->second(*this, path);
+    if (asset) _cache[key] = asset;
+    return asset;
+}
+
+std::shared_ptr<AsyncOperation> Resources::LoadAsyncErased(const std::string& /*path*/, std::function<std::any()> load) {
+    auto op = std::make_shared<AsyncOperation>(_world);
+    // The load finishes between frames, never inside the call that started it.
+    _world.Post([op, load = std::move(load)] {
+        try {
+            op->Complete(load());
+        } catch (...) {
+            op->Fail(std::current_exception());
+        }
+    });
+    return op;
+}
+
+void Resources::UnloadUnusedAssets() {
+    std::erase_if(_cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+}  // namespace engine
