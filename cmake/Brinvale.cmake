@@ -5,7 +5,6 @@ function(brinvale_warnings target)
 endfunction()
 
 # brinvale_module(name [DEPENDS other...]): a static library from the sources of folder <name>.
-# A folder that has no sources yet becomes an interface library so dependents still link.
 function(brinvale_module name)
   cmake_parse_arguments(M "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
@@ -13,16 +12,15 @@ function(brinvale_module name)
   foreach(d IN LISTS M_DEPENDS)
     list(APPEND deps brinvale_${d})
   endforeach()
-  if(sources)
-    add_library(brinvale_${name} STATIC ${sources})
-    target_include_directories(brinvale_${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(brinvale_${name} PUBLIC ${deps})
-    brinvale_warnings(brinvale_${name})
-  else()
-    add_library(brinvale_${name} INTERFACE)
-    target_include_directories(brinvale_${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(brinvale_${name} INTERFACE ${deps})
+  if(NOT sources)
+    # A folder without sources yet still gives a real library, so dependents and link options work.
+    set(sources ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
+    file(WRITE ${sources} "// ${name} has no sources yet\n")
   endif()
+  add_library(brinvale_${name} STATIC ${sources})
+  target_include_directories(brinvale_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(brinvale_${name} PUBLIC ${deps})
+  brinvale_warnings(brinvale_${name})
 endfunction()
 
 # brinvale_test(folder [LIBS ...]): one test program per source folder under tests/.

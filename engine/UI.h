@@ -1,0 +1,87 @@
+#pragma once
+// UI widgets: canvases (overlay, camera or world space; reference resolution 1080 x 1920), images, text labels,
+// group opacity and horizontal layouts. Elements draw in canvas sort order, then hierarchy order.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/Sprite.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+
+namespace engine {
+
+enum class eCanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+class Canvas : public ComponentT<Canvas> {
+public:
+    eCanvasRenderMode renderMode = eCanvasRenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    // The camera of a screen-space-camera canvas (drawn with that camera's pass); world-space canvases are drawn
+    // by the cameras like other world renderers.
+    Ref<Camera> worldCamera;
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+
+    // The canvas root's rectangle in canvas units: the whole reference screen for screen-space canvases,
+    // the canvas's own rectangle around its pivot for world-space ones.
+    Rect RootRect() const;
+    // The root canvas above (or on) an object, nullptr when none.
+    static Canvas* Of(const GameObject& object);
+};
+
+// Anything a canvas draws; raycastTarget elements receive pointer events.
+class Graphic : public Component {
+public:
+    glm::vec4 color{1.0f};
+    bool raycastTarget = true;
+};
+
+class Image : public ComponentT<Image, Graphic> {
+public:
+    std::shared_ptr<Sprite> sprite;
+    bool preserveAspect = false;
+};
+
+enum class eTextAlign { Left, Center, Right };
+
+class Text : public ComponentT<Text, Graphic> {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    // Glyph height in canvas units.
+    float fontSize = 48.0f;
+    bool bold = false;
+    eTextAlign alignment = eTextAlign::Center;
+};
+
+// Multiplies the opacity of everything below it; can stop pointer events from reaching its children.
+class CanvasGroup : public ComponentT<CanvasGroup> {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+// Places its active children left to right, centred, `spacing` apart.
+class HorizontalLayoutGroup : public ComponentT<HorizontalLayoutGroup> {
+public:
+    float spacing = 0.0f;
+    float paddingLeft = 0.0f;
+    float paddingRight = 0.0f;
+
+    void ApplyLayout();
+
+protected:
+    void LateUpdate() override { ApplyLayout(); }
+};
+
+struct UIQueries {
+    // Product of the CanvasGroup alphas on the object and its ancestors.
+    static float GroupAlpha(const GameObject& object);
+    // False when a CanvasGroup on the way up blocks raycasts or is not interactable.
+    static bool ReceivesPointer(const GameObject& object);
+};
+
+}  // namespace engine
