@@ -1,5 +1,8 @@
 #include "engine/UI.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 Rect Canvas::RootRect() const {
@@ -54,8 +57,24 @@ float UIQueries::GroupAlpha(const GameObject& object) {
 bool UIQueries::ReceivesPointer(const GameObject& object) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
         for (auto* g : t->GetGameObject().GetComponents<CanvasGroup>())
-            if (!g->blocksRaycasts || !g->interactable) return false;
+            if (!g->blocksRaycasts) return false;
     return true;
+}
+
+Rect UIQueries::ScreenRect(const RectTransform& rect) {
+    Rect r = rect.CanvasRect();
+    glm::vec2 lo(r.x, r.y);
+    glm::vec2 hi(r.x + r.width, r.y + r.height);
+    for (const Transform* t = &rect; t; t = t->Parent()) {
+        const auto* rt = dynamic_cast<const RectTransform*>(t);
+        if (!rt || rt->GetGameObject().GetComponent<Canvas>()) break;
+        const Rect own = rt->CanvasRect();
+        const glm::vec2 pivot(own.x + own.width * rt->pivot.x, own.y + own.height * rt->pivot.y);
+        const glm::vec2 s(rt->LocalScale());
+        lo = pivot + (lo - pivot) * s;
+        hi = pivot + (hi - pivot) * s;
+    }
+    return Rect{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
 }
 
 }  // namespace engine

@@ -82,6 +82,9 @@ struct UIQueries {
     static float GroupAlpha(const GameObject& object);
     // False when a CanvasGroup on the way up blocks raycasts or is not interactable.
     static bool ReceivesPointer(const GameObject& object);
+    // The drawn rectangle in canvas units: the layout rectangle scaled by the element's and its ancestors'
+    // local scales, each about its own pivot.
+    static Rect ScreenRect(const RectTransform& rect);
 };
 
 }  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Input: one pointer (position in screen pixels with y growing upward; went down, held, went up this frame)
+// fed by the backend or a test, and the routing of pointer events to UI elements: the topmost raycast target
+// under the pointer gets pointer down/up and click; a press that moves past the drag threshold begins a drag.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/World.h"
+
+namespace engine {
+
+class RectTransform;
+
+struct PointerEventData {
+    glm::vec2 position{0.0f};
+    glm::vec2 pressPosition{0.0f};
+    glm::vec2 delta{0.0f};
+    // The object under the pointer, the one that took the press, and the one being dragged.
+    Ref<GameObject> pointerEnter;
+    Ref<GameObject> pointerPress;
+    Ref<GameObject> pointerDrag;
+    bool dragging = false;
+};
+
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEventData& data) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEventData& data) = 0;
+};
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(const PointerEventData& data) = 0;
+};
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& data) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(const PointerEventData& data) = 0;
+};
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEventData& data) = 0;
+};
+
+enum class ePointerAction { Down, Move, Up };
+
+class Input : public WorldSystem {
+public:
+    explicit Input(World& world) : _world(world) {}
+
+    // Queues a pointer event; it takes effect at the start of the next frame, in queue order.
+    void QueuePointer(ePointerAction action, glm::vec2 screenPosition);
+
+    glm::vec3 MousePosition() const { return glm::vec3(_position, 0.0f); }
+    bool GetMouseButtonDown(int button = 0) const { return button == 0 && _wentDown; }
+    bool GetMouseButton(int button = 0) const { return button == 0 && (_held || _wentDown); }
+    bool GetMouseButtonUp(int button = 0) const { return button == 0 && _wentUp; }
+    // The multi-touch switch (the game plays with one finger).
+    bool multiTouchEnabled = false;
+    // Screen pixels the pointer must move while pressed before a drag begins.
+    float dragThreshold = 10.0f;
+
+    // The topmost UI element under a screen point that takes pointer events, nullptr when none.
+    GameObject* RaycastUI(glm::vec2 screenPosition) const;
+
+    void Tick(eFramePhase phase) override;
+
+private:
+    struct Event {
+        ePointerAction action;
+        glm::vec2 position;
+    };
+    void Route(const Event& e);
+    World& _world;
+    std::vector<Event> _queue;
+    glm::vec2 _position{0.0f};
+    bool _wentDown = false;
+    bool _held = false;
+    bool _wentUp = false;
+    PointerEventData _data;
+    bool _pressed = false;
+};
+
+}  // namespace engine
