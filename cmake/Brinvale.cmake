@@ -1,7 +1,7 @@
 # Shared build helpers: our own code builds with warnings as errors.
 function(brinvale_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Werror)
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wno-missing-field-initializers -Werror)
 endfunction()
 
 # brinvale_module(name [DEPENDS other...]): a static library from the sources of folder <name>.

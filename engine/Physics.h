@@ -7,6 +7,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/Layers.h"
 
 namespace engine {
 

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Camera.h"
+#include "engine/Physics.h"
+#include "engine/World.h"
+#include "tests/testkit/Harness.h"
+
+namespace {
+
+using engine::GameObject;
+
+struct Marker : engine::ComponentT<Marker> {
+    int id = 0;
+};
+
+TEST(Scenes, AdditiveLoadsCompleteOnALaterFrameInStartOrder) {
+    testkit::Harness h;
+    auto& w = h.World();
+    w.RegisterScene("System", [](engine::World& world, engine::Scene&) { world.CreateGameObject("Sys"); });
+    for (int i = 1; i <= 2; ++i)
+        w.RegisterScene("Level" + std::to_string(i), [i](engine::World& world, engine::Scene&) {
+            auto& go = world.CreateGameObject("Root" + std::to_string(i));
+            go.AddComponent<Marker>().id = i;
+            go.SetTag("MainCamera");
+        });
+    w.LoadScene("System");
+    std::vector<std::string> completed;
+    auto op2 = w.LoadSceneAsync("Level2");
+    auto op1 = w.LoadSceneAsync("Level1");
+    op2->OnCompleted([&] { completed.push_back("Level2"); });
+    op1->OnCompleted([&] { completed.push_back("Level1"); });
+    EXPECT_FALSE(op1->IsDone());
+    EXPECT_EQ(w.GetSceneByName("Level1"), nullptr);
+    h.Step();
+    EXPECT_EQ(completed, (std::vector<std::string>{"Level2", "Level1"}));
+    EXPECT_EQ(w.ActiveScene()->Name(), "System") << "loading additively does not change the active scene";
+    auto markers = w.FindObjectsOfType<Marker>();
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(w.FindGameObjectsWithTag("MainCamera").size(), 2u);
+    EXPECT_EQ(w.GetSceneByName("Level1")->RootObjects().size(), 1u);
+
+    EXPECT_THROW(w.LoadSceneAsync("Nowhere"), engine::SceneLoadError);
+
+    EXPECT_TRUE(w.SetActiveScene("Level1"));
+    w.UnloadSceneAsync("Level1");
+    EXPECT_EQ(w.ActiveScene()->Name(), "System");
+    EXPECT_EQ(w.GetSceneByName("Level1"), nullptr);
+    h.Step();
+    ASSERT_EQ(w.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(w.FindObjectsOfType<Marker>()[0]->id, 2);
+}
+
+TEST(Resources, DataAssetsByPathStayInsideTheAssetRoot) {
+    testkit::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "InGame");
+    std::ofstream(dir.Path() / "InGame" / "Thing.json") << "{\"a\":1}";
+    std::ofstream(dir.Path() / "secret.json") << "no";
+    engine::World w(engine::WorldOptions{.assetRoot = dir.Path() / "InGame"});
+    EXPECT_EQ(w.GetResources().LoadText("Thing").value_or(""), "{\"a\":1}");
+    EXPECT_FALSE(w.GetResources().LoadText("Missing"));
+    EXPECT_FALSE(w.GetResources().LoadText("../secret"));
+    EXPECT_FALSE(w.GetResources().LoadText((dir.Path() / "secret").string()));
+}
+
+struct RayCase {
+    const char* name;
+    uint32_t mask;
+    float maxDistance;
+    const char* expectedFirst;
+    size_t expectedCount;
+};
+
+class Rays : public ::testing::TestWithParam<RayCase> {};
+
+TEST_P(Rays, HitNearestFirstWithinMaskAndDistance) {
+    const RayCase& c = GetParam();
+    engine::World w;
+    w.RegisterScene("S", [](engine::World&, engine::Scene&) {});
+    w.LoadScene("S");
+    auto addBox = [&](const char* name, float z, int layer) {
+        GameObject& go = w.CreateGameObject(name);
+        go.GetTransform().SetPosition({0, 0, z});
+        go.SetLayer(layer);
+        go.AddComponent<engine::BoxCollider>();
+    };
+    addBox("Far", -20, engine::Layers::GrabItem);
+    addBox("Near", -5, engine::Layers::ItemBackgroundGrid);
+    addBox("Disabled", -2, engine::Layers::GrabItem);
+    w.Find("Disabled")->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    const engine::Ray ray{{0, 0, 10}, {0, 0, -1}};
+    auto hits = engine::Physics::RaycastAll(w, ray, c.maxDistance, c.mask);
+    ASSERT_EQ(hits.size(), c.expectedCount);
+    if (c.expectedCount) {
+        EXPECT_EQ(hits[0].collider->GetGameObject().Name(), c.expectedFirst);
+        EXPECT_FLOAT_EQ(hits[0].distance, std::string(c.expectedFirst) == "Near" ? 14.5f : 29.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rays,
+    ::testing::Values(RayCase{"all", engine::Layers::Everything, 1000, "Near", 2},
+                      RayCase{"grab_only", engine::Layers::GetMask({"GrabItem"}), 1000, "Far", 1},
+                      RayCase{"too_short", engine::Layers::Everything, 10, "", 0},
+                      RayCase{"unknown_layer", engine::Layers::GetMask({"NoSuchLayer"}), 1000, "", 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Cameras, OrthographicAndPerspectiveProjectionsRoundTrip) {
+    engine::World w;
+    w.RegisterScene("S", [](engine::World&, engine::Scene&) {});
+    w.LoadScene("S");
+    GameObject& camGo = w.CreateGameObject("Cam");
+    camGo.SetTag("MainCamera");
+    camGo.GetTransform().SetPosition({2, 3, 10});
+    auto& cam = camGo.AddComponent<engine::Camera>();
+    cam.orthographicSize = 8;
+    EXPECT_EQ(engine::Camera::Main(w), &cam);
+
+    const glm::vec3 v = cam.WorldToViewportPoint({2, 3, 0});
+    EXPECT_NEAR(v.x, 0.5f, 1e-5);
+    EXPECT_NEAR(v.y, 0.5f, 1e-5);
+    EXPECT_NEAR(v.z, 10.0f, 1e-4);
+    const glm::vec3 top = cam.WorldToViewportPoint({2, 11, 0});
+    EXPECT_NEAR(top.y, 1.0f, 1e-5) << "orthographic size is half the height";
+
+    const engine::Ray r = cam.ScreenPointToRay({1080, 1920, 0});
+    EXPECT_NEAR(r.direction.z, -1.0f, 1e-5);
+    EXPECT_NEAR(r.origin.y, 11.0f, 1e-4);
+    EXPECT_NEAR(r.origin.x, 2 + 8 * 1080.0f / 1920.0f, 1e-4);
+
+    cam.orthographic = false;
+    cam.fieldOfView = 90;
+    const glm::vec3 world = cam.ScreenToWorldPoint({270, 480, 10});
+    const glm::vec3 back = cam.WorldToScreenPoint(world);
+    EXPECT_NEAR(back.x, 270, 1e-2);
+    EXPECT_NEAR(back.y, 480, 1e-2);
+    EXPECT_NEAR(back.z, 10, 1e-3);
+    const engine::Ray pr = cam.ScreenPointToRay({540, 1920, 0});
+    EXPECT_NEAR(glm::degrees(std::atan2(pr.direction.y, -pr.direction.z)), 45.0f, 1e-2);
+}
+
+}  // namespace
