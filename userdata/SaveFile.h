@@ -1,0 +1,63 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "userdata/FileSystem.h"
+#include "userdata/SaveDocument.h"
+
+namespace userdata {
+
+enum class eSaveReadStatus {
+    Ok,
+    // No save file (and no backup of one).
+    Missing,
+    // Unreadable, damaged, or encrypted with another password.
+    Unreadable,
+    // The document holds no string entry under the key.
+    NoEntry,
+};
+
+struct SaveReadResult {
+    eSaveReadStatus status = eSaveReadStatus::Missing;
+    std::string value;
+};
+
+// One encrypted key-value save file and its commit. A write goes to "<path>.tmp", is flushed to disk, and
+// replaces the file by renames, keeping the old one as "<path>.tmp.bak" until the new one is in place; so an
+// interrupted write always leaves either the old or the new file, or the old one under the backup name.
+class SaveFile {
+public:
+    SaveFile(std::shared_ptr<IFileSystem> fileSystem, std::filesystem::path path, std::string password);
+
+    const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path TemporaryPath() const;
+    std::filesystem::path BackupPath() const;
+    // Where a save that cannot be read is kept instead of being overwritten.
+    std::filesystem::path UnreadablePath() const;
+
+    // The string under `key`. Reads the backup when a write was cut off between its two renames.
+    // Changes nothing on disk.
+    SaveReadResult ReadString(std::string_view key) const;
+    // Stores `value` under `key`, first in the document; the file's other members follow in their old order.
+    // A file that cannot be read is set aside, not overwritten, and its members are not carried over.
+    // Raises FileSystemError (or std::runtime_error from the cipher) when the write fails.
+    void WriteString(std::string_view key, std::string_view value);
+    // Puts the backup back in place when the save file is missing (a write cut off between its renames).
+    void RestoreBackup();
+    // Moves the save file to UnreadablePath(), replacing an older one there.
+    void SetAside();
+
+private:
+    std::optional<SaveDocument> ReadDocument(const std::filesystem::path& path) const;
+    void Commit();
+    void FlushDirectory();
+
+    std::shared_ptr<IFileSystem> _fileSystem;
+    std::filesystem::path _path;
+    std::string _password;
+};
+
+}  // namespace userdata

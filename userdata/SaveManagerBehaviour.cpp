@@ -1,0 +1,104 @@
+#include "userdata/SaveManagerBehaviour.h"
+
+#include <fmt/format.h>
+
+#include "common/DefineUserData.h"
+#include "engine/World.h"
+
+namespace userdata {
+
+void SaveManagerBehaviour::Awake() {
+    if (!_fileSystem) _fileSystem = std::make_shared<PosixFileSystem>();
+    AttachFileSystem(_fileSystem);
+}
+
+SaveManagerBehaviour& SaveManagerBehaviour::AttachFileSystem(std::shared_ptr<IFileSystem> fileSystem) {
+    _fileSystem = std::move(fileSystem);
+    const auto& settings = Define::SaveFileSettings::User();
+    const auto& directory = GetWorld().DataDir();
+    if (directory.empty())
+        _saveFile.reset();
+    else
+        _saveFile.emplace(_fileSystem, directory / settings.path, settings.password);
+    return *this;
+}
+
+SaveManagerBehaviour& SaveManagerBehaviour::RegisterTargetUserData(std::shared_ptr<IUserData> targetUserData) {
+    _userDataBuffer = std::move(targetUserData);
+    return *this;
+}
+
+void SaveManagerBehaviour::OnApplicationPause(bool paused) {
+    if (paused) FlushAllBuffer();
+}
+
+void SaveManagerBehaviour::OnApplicationQuit() { FlushAllBuffer(); }
+
+void SaveManagerBehaviour::FlushAllBuffer() {
+    if (_isWriting) return;
+    _isWriting = true;
+    // Cleared on every way out, so that one failed write never blocks the next.
+    struct ClearOnExit {
+        bool& flag;
+        ~ClearOnExit() { flag = false; }
+    } clear{_isWriting};
+    if (_isInitializedApp) FlushUserData();
+}
+
+void SaveManagerBehaviour::FlushUserData() {
+    if (!_userDataBuffer) return;
+    try {
+        const auto* record = dynamic_cast<const IJsonRecord*>(_userDataBuffer.get());
+        if (!record) throw std::logic_error("the registered player data cannot be serialized");
+        const std::string json = record->ToJson();
+        WorldLog().Info("[SAVE_JSON]" + json);
+        if (_saveFile) _saveFile->WriteString(Define::UserData::MustBeNotRename::JsonKey, json);
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    } catch (...) {
+        ReportError("the save failed for an unknown reason");
+    }
+}
+
+std::optional<std::string> SaveManagerBehaviour::ReadUserJson() {
+    if (!_saveFile) return std::nullopt;
+    try {
+        _saveFile->RestoreBackup();
+    } catch (const FileSystemError&) {
+        // Reading falls back to the backup itself.
+    }
+    auto result = _saveFile->ReadString(Define::UserData::MustBeNotRename::JsonKey);
+    switch (result.status) {
+        case eSaveReadStatus::Missing: return std::nullopt;
+        case eSaveReadStatus::Unreadable:
+            ReportUnusableSave("is damaged or was written with another password");
+            return std::nullopt;
+        case eSaveReadStatus::NoEntry: ReportUnusableSave("holds no player data"); return std::nullopt;
+        case eSaveReadStatus::Ok: break;
+    }
+    if (result.value.empty()) {
+        ReportUnusableSave("holds no player data");
+        return std::nullopt;
+    }
+    return std::move(result.value);
+}
+
+void SaveManagerBehaviour::ReportUnusableSave(const std::string& reason) {
+    auto& log = WorldLog();
+    try {
+        _saveFile->SetAside();
+        log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; it is kept as {} and a new player starts",
+                              _saveFile->Path().string(), reason, _saveFile->UnreadablePath().string()));
+    } catch (const FileSystemError& e) {
+        log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; a new player starts ({})",
+                              _saveFile->Path().string(), reason, e.what()));
+    }
+}
+
+engine::Log& SaveManagerBehaviour::WorldLog() const { return GetWorld().GetLog(); }
+
+void SaveManagerBehaviour::ReportError(const std::string& what) {
+    WorldLog().Error(fmt::format("[SAVE_ERROR] {}", what));
+}
+
+}  // namespace userdata

@@ -1,0 +1,72 @@
+#pragma once
+#include <concepts>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "userdata/FileSystem.h"
+#include "userdata/IJsonRecord.h"
+#include "userdata/IUserData.h"
+#include "userdata/SaveFile.h"
+
+namespace userdata {
+
+// Owns the player's save file: writes the registered player on request and when the app is paused or quits,
+// and reads it back at boot. Nothing is written before the boot flow marks the app initialized, so a pause
+// during start-up never stores a half-made player. A failed write is logged and leaves the previous save.
+class SaveManagerBehaviour : public engine::ComponentT<SaveManagerBehaviour> {
+public:
+    void SetActiveInitializedApp() { _isInitializedApp = true; }
+    // The player every write serializes; it must also be an IJsonRecord to be stored.
+    SaveManagerBehaviour& RegisterTargetUserData(std::shared_ptr<IUserData> targetUserData);
+    // Where the save file is kept: the real disk unless a caller puts another in place.
+    SaveManagerBehaviour& AttachFileSystem(std::shared_ptr<IFileSystem> fileSystem);
+
+    // Writes everything pending (today, the player). Safe to call at any time, also from inside a write.
+    void FlushAllBuffer();
+    // Writes the player now, initialized or not.
+    void FlushUserData();
+
+    // A new T built from the saved player, or null when there is nothing usable. A save that exists but
+    // cannot be used is logged and set aside, so that the new player's first save does not destroy it.
+    template <class T>
+        requires std::derived_from<T, IJsonRecord> && std::default_initializable<T>
+    std::shared_ptr<T> LoadUserData() {
+        try {
+            const auto json = ReadUserJson();
+            if (!json) return nullptr;
+            auto data = std::make_shared<T>();
+            if (!data->FromJson(*json)) {
+                ReportUnusableSave("holds malformed player data");
+                return nullptr;
+            }
+            if constexpr (requires { data->AttachLog(WorldLog()); }) data->AttachLog(WorldLog());
+            return data;
+        } catch (const std::exception& e) {
+            ReportError(e.what());
+            return nullptr;
+        }
+    }
+
+protected:
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    engine::Log& WorldLog() const;
+    std::optional<std::string> ReadUserJson();
+    void ReportUnusableSave(const std::string& reason);
+    void ReportError(const std::string& what);
+
+    bool _isInitializedApp = false;
+    bool _isWriting = false;
+    std::shared_ptr<IUserData> _userDataBuffer;
+    std::shared_ptr<IFileSystem> _fileSystem;
+    // None while the world keeps no data directory.
+    std::optional<SaveFile> _saveFile;
+};
+
+}  // namespace userdata

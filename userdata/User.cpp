@@ -1,0 +1,169 @@
+#include "userdata/User.h"
+
+#include <limits>
+#include <type_traits>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace userdata {
+namespace {
+
+// Two's-complement wrap-around instead of signed overflow, which C++ leaves undefined.
+template <class T>
+T WrappingAdd(T a, T b) {
+    using U = std::make_unsigned_t<T>;
+    return static_cast<T>(static_cast<U>(a) + static_cast<U>(b));
+}
+
+bool ReadMember(const nlohmann::json& object, const char* name, std::string& out) {
+    auto it = object.find(name);
+    if (it == object.end()) return true;
+    if (!it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+}
+
+template <class T>
+    requires std::is_integral_v<T>
+bool ReadMember(const nlohmann::json& object, const char* name, T& out) {
+    auto it = object.find(name);
+    if (it == object.end()) return true;
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<uint64_t>();
+        if (value > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+        out = static_cast<T>(value);
+        return true;
+    }
+    if (!it->is_number_integer()) return false;
+    const auto value = it->get<int64_t>();
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) return false;
+    out = static_cast<T>(value);
+    return true;
+}
+
+}  // namespace
+
+User& User::AttachLog(engine::Log& log) {
+    _log = &log;
+    return *this;
+}
+
+void User::RegisterPlayerRankConfig(std::shared_ptr<const IPlayerRankConfig> config) {
+    _playerRankConfig = std::move(config);
+}
+
+bool User::Migration() {
+    const int64_t stored = state.migrationVer;
+    state.migrationVer = UserState::MigrationVer;
+    return stored < UserState::MigrationVer;
+}
+
+int64_t User::ExpMin() const {
+    return _playerRankConfig ? _playerRankConfig->GetExpConfigValue(state.playerRank) : 0;
+}
+
+int64_t User::ExpMax() const {
+    return _playerRankConfig ? _playerRankConfig->GetExpMaxConfigValue(state.playerRank) : 0;
+}
+
+std::string User::PlayerRankName() const {
+    return _playerRankConfig ? _playerRankConfig->GetPlayerRankName(state.playerRank) : std::string();
+}
+
+void User::GameLevelUp(int increase) {
+    if (increase < 1) return;
+    // Whatever the increase, a level-up is one level, and a new level starts at its first stage.
+    state.gameLevel = WrappingAdd(state.gameLevel, 1);
+    state.gameStage = 0;
+}
+
+void User::AddToken(int64_t addCount) { state.token = WrappingAdd(state.token, addCount); }
+
+void User::AddExp(int64_t addCount) { state.exp = WrappingAdd(state.exp, addCount); }
+
+void User::SetGameLevel(int level) {
+    state.gameLevel = level;
+    if (_log) _log->Info(fmt::format("SetLevel:{}", level));
+}
+
+void User::PlayerRankSyncExp() {
+    if (_playerRankConfig) state.playerRank = _playerRankConfig->GetPlayerRank(state.exp);
+}
+
+IUserData& User::ReserveGameLevelUp() {
+    _levelUpReserved = true;
+    return *this;
+}
+
+IUserData& User::ReserveIncreaseToken(int64_t increase) {
+    _reservedIncreaseToken = increase;
+    return *this;
+}
+
+IUserData& User::ReserveIncreaseExp(int64_t increase) {
+    _reservedIncreaseExp = increase;
+    return *this;
+}
+
+IUserData& User::SetUserRank(int rank) {
+    state.playerRank = rank;
+    return *this;
+}
+
+void User::ResolveReserveValues() {
+    if (_levelUpReserved) GameLevelUp(1);
+    AddExp(_reservedIncreaseExp);
+    AddToken(_reservedIncreaseToken);
+    _reservedIncreaseExp = 0;
+    _reservedIncreaseToken = 0;
+    _levelUpReserved = false;
+    PlayerRankSyncExp();
+}
+
+std::string User::GetTrackingLevelString() const {
+    return fmt::format("{}-{}", WrappingAdd(state.gameLevel, 1), WrappingAdd(state.gameStage, 1));
+}
+
+int User::GetTrackingLevel() const { return WrappingAdd(state.gameLevel, 1); }
+
+IUserData& User::SetLevelTryNum(int levelTryNum) {
+    state.tryLevelCount = levelTryNum;
+    return *this;
+}
+
+std::string User::ToJson() const {
+    nlohmann::ordered_json record;
+    record["name"] = state.name;
+    record["token"] = state.token;
+    record["gameLevel"] = state.gameLevel;
+    record["gameStage"] = state.gameStage;
+    record["playerRank"] = state.playerRank;
+    record["exp"] = state.exp;
+    record["migrationVer"] = state.migrationVer;
+    record["tryLevelCount"] = state.tryLevelCount;
+    nlohmann::ordered_json user;
+    user["state"] = std::move(record);
+    // A name that is not valid UTF-8 must not make every save fail: its bad bytes become U+FFFD.
+    return user.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool User::FromJson(std::string_view json) {
+    const auto parsed = nlohmann::json::parse(json, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return false;
+    UserState read = state;
+    if (auto it = parsed.find("state"); it != parsed.end()) {
+        const auto& s = *it;
+        if (!s.is_object()) return false;
+        if (!ReadMember(s, "name", read.name) || !ReadMember(s, "token", read.token) ||
+            !ReadMember(s, "gameLevel", read.gameLevel) || !ReadMember(s, "gameStage", read.gameStage) ||
+            !ReadMember(s, "playerRank", read.playerRank) || !ReadMember(s, "exp", read.exp) ||
+            !ReadMember(s, "migrationVer", read.migrationVer) ||
+            !ReadMember(s, "tryLevelCount", read.tryLevelCount))
+            return false;
+    }
+    state = std::move(read);
+    return true;
+}
+
+}  // namespace userdata
