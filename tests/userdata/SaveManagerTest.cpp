@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "tests/userdata/IndependentSaveCodec.h"
+#include "tests/userdata/SaveManagerFixture.h"
+
+using SaveManager = SaveManagerFixture;
+
+TEST_F(SaveManager, NothingIsWrittenBeforeTheAppIsInitialized) {
+    auto user = std::make_shared<userdata::User>();
+    manager->RegisterTargetUserData(user);
+    world->NotifyApplicationPause(true);
+    world->NotifyApplicationQuit();
+    manager->FlushAllBuffer();
+    EXPECT_TRUE(SaveFiles().empty());
+
+    BootPlayer()->SetToken(4);
+    manager->FlushAllBuffer();
+    const std::string saved = ReadBytes(SavePath());
+    Boot();
+    manager->RegisterTargetUserData(std::make_shared<userdata::User>());
+    world->NotifyApplicationPause(true);
+    world->NotifyApplicationQuit();
+    EXPECT_EQ(ReadBytes(SavePath()), saved);
+}
+
+TEST_F(SaveManager, FirstLaunchLoadsNoneAndItsFirstFlushCreatesTheFile) {
+    EXPECT_EQ(Load(), nullptr);
+    EXPECT_FALSE(world->GetLog().Contains("[SAVE_LOAD]"));
+    BootPlayer();
+    EXPECT_EQ(SaveFiles(), std::set<std::string>{"user"});
+    Boot();
+    EXPECT_EQ(LoadedToken(), 0);
+}
+
+TEST_F(SaveManager, PauseAndQuitWriteThePlayerAndResumeDoesNot) {
+    auto user = BootPlayer();
+    user->SetToken(1);
+    world->NotifyApplicationPause(false);
+    EXPECT_EQ(LoadedToken(), 0);
+    world->NotifyApplicationPause(true);
+    EXPECT_EQ(LoadedToken(), 1);
+    user->SetToken(2);
+    world->NotifyApplicationQuit();
+    EXPECT_EQ(LoadedToken(), 2);
+    EXPECT_TRUE(world->GetLog().Contains("[SAVE_JSON]{\"state\":{\"name\":\"YOU\",\"token\":2,"));
+}
+
+TEST_F(SaveManager, PauseDeliveredWhileWritingDoesNotWriteAgain) {
+    BootPlayer();
+    int writes = 0;
+    disk->onWrite = [&] {
+        ++writes;
+        world->NotifyApplicationPause(true);
+    };
+    manager->FlushAllBuffer();
+    EXPECT_EQ(writes, 1);
+    manager->FlushAllBuffer();
+    EXPECT_EQ(writes, 2);
+}
+
+TEST_F(SaveManager, NameWithQuoteAndSlashSurvivesBothEscapings) {
+    const std::string name = "A/\"B\\ \u201Cq\u201D\t";
+    auto user = BootPlayer();
+    user->state.name = name;
+    manager->FlushAllBuffer();
+    Boot();
+    const auto loaded = Load();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->state.name, name);
+}
+
+TEST_F(SaveManager, LoadedPlayerLogsThroughTheWorld) {
+    BootPlayer();
+    Boot();
+    Load()->SetGameLevel(3);
+    EXPECT_TRUE(world->GetLog().Contains("SetLevel:3"));
+}
+
+TEST_F(SaveManager, StaleTemporaryFileIsOverwritten) {
+    BootPlayer()->SetToken(6);
+    WriteBytes(dir.Path() / "user.tmp", std::string(5000, 'x'));
+    manager->FlushAllBuffer();
+    EXPECT_EQ(SaveFiles(), std::set<std::string>{"user"});
+    EXPECT_EQ(LoadedToken(), 6);
+}
+
+TEST_F(SaveManager, BackupLeftBetweenTheTwoRenamesIsLoadedAndPutBack) {
+    BootPlayer()->SetToken(8);
+    manager->FlushAllBuffer();
+    std::filesystem::rename(SavePath(), dir.Path() / "user.tmp.bak");
+    WriteBytes(dir.Path() / "user.tmp", "half");
+    Boot();
+    EXPECT_EQ(LoadedToken(), 8);
+    EXPECT_EQ(SaveFiles(), (std::set<std::string>{"user", "user.tmp"}));
+}
+
+TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideNotCarriedOver) {
+    WriteBytes(dir.Path() / "user.unreadable", "older");
+    WriteBytes(SavePath(), std::string(48, '\x11'));
+    auto user = std::make_shared<userdata::User>();
+    user->SetToken(9);
+    manager->RegisterTargetUserData(user);
+    manager->SetActiveInitializedApp();
+    manager->FlushAllBuffer();
+    EXPECT_EQ(ReadBytes(dir.Path() / "user.unreadable"), std::string(48, '\x11'));
+    EXPECT_EQ(LoadedToken(), 9);
+    const auto plaintext = independent::DecryptSaveFile(ReadBytes(SavePath()), Password());
+    ASSERT_TRUE(plaintext.has_value());
+    EXPECT_EQ(*plaintext, independent::Document(user->ToJson()));
+}
+
+TEST_F(SaveManager, WorldWithoutDataDirectoryKeepsNothing) {
+    engine::World bare;
+    bare.GetLog().EnableCapture(true);
+    auto& saver = bare.CreateGameObject("System").AddComponent<userdata::SaveManagerBehaviour>();
+    saver.RegisterTargetUserData(std::make_shared<userdata::User>());
+    saver.SetActiveInitializedApp();
+    saver.FlushAllBuffer();
+    EXPECT_EQ(saver.LoadUserData<userdata::User>(), nullptr);
+    EXPECT_TRUE(bare.GetLog().Contains("[SAVE_JSON]"));
+    EXPECT_FALSE(bare.GetLog().Contains("[SAVE_ERROR]"));
+}
