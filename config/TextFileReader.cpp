@@ -1,9 +1,8 @@
 #include "config/TextFileReader.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -14,11 +13,15 @@ using namespace config;
 
 namespace {
 
+// stdio tells a read error from the end of the file, which a stream iterator does not.
 std::string ReadAllBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::system_error(errno, std::generic_category(), "cannot open " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::system_error(errno, std::generic_category(), "cannot read " + path);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) throw std::system_error(errno, std::generic_category(), "cannot open " + path);
+    std::string bytes;
+    char buffer[16384];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+    if (std::ferror(file.get())) throw std::system_error(errno, std::generic_category(), "cannot read " + path);
     return bytes;
 }
 
