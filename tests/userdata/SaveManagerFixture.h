@@ -16,6 +16,13 @@
 #include "userdata/SaveManagerBehaviour.h"
 #include "userdata/User.h"
 
+// The save manager on the object "System" of the persistent system scene, which receives pause and quit.
+inline userdata::SaveManagerBehaviour& AddSystemSaveManager(engine::World& world) {
+    world.RegisterScene("System", [](engine::World&, engine::Scene&) {});
+    world.LoadScene("System");
+    return world.CreateGameObject("System").AddComponent<userdata::SaveManagerBehaviour>();
+}
+
 class SaveManagerFixture : public ::testing::Test {
 protected:
     void SetUp() override { Boot(); }
@@ -24,11 +31,7 @@ protected:
         world.reset();
         world = std::make_unique<engine::World>(engine::WorldOptions{.dataDir = dir.Path()});
         world->GetLog().EnableCapture(true);
-        // The save manager lives in the persistent system scene, which receives pause and quit.
-        world->RegisterScene("System", [](engine::World&, engine::Scene&) {});
-        world->LoadScene("System");
-        auto& system = world->CreateGameObject("System");
-        manager = &system.AddComponent<userdata::SaveManagerBehaviour>();
+        manager = &AddSystemSaveManager(*world);
         manager->AttachFileSystem(disk);
         world->Step(1.0 / 60);
     }

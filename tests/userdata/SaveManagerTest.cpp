@@ -112,7 +112,7 @@ TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideNotCarriedOver) {
 TEST_F(SaveManager, WorldWithoutDataDirectoryKeepsNothing) {
     engine::World bare;
     bare.GetLog().EnableCapture(true);
-    auto& saver = bare.CreateGameObject("System").AddComponent<userdata::SaveManagerBehaviour>();
+    auto& saver = AddSystemSaveManager(bare);
     saver.RegisterTargetUserData(std::make_shared<userdata::User>());
     saver.SetActiveInitializedApp();
     saver.FlushAllBuffer();
