@@ -2,6 +2,8 @@
 function(brinvale_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wno-missing-field-initializers -Werror)
+  # g++ 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105651).
+  target_compile_options(${target} PRIVATE -Wno-restrict)
 endfunction()
 
 # brinvale_module(name [DEPENDS other...]): a static library from the sources of folder <name>.
