@@ -1,0 +1,171 @@
+#include "tools/levels/LevelSources.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "config/JsonFormatError.h"
+#include "config/JsonObjectReader.h"
+#include "config/Utf16Text.h"
+#include "tools/levels/FileText.h"
+#include "tools/levels/ToolError.h"
+
+namespace levels {
+
+namespace {
+
+namespace fs = std::filesystem;
+using config::JsonFormatError;
+using config::JsonObjectReader;
+using config::JsonPointerChild;
+
+struct StageFiles {
+    fs::path layout;
+    fs::path targets;
+};
+
+LargeLevelHeader::ItemTypeMap ReadCharacters(const nlohmann::json* rows, const std::string& pointer) {
+    LargeLevelHeader::ItemTypeMap table;
+    if (!rows) return table;
+    for (size_t i = 0; i < rows->size(); ++i) {
+        const std::string at = JsonPointerChild(pointer, i);
+        const nlohmann::json& row = (*rows)[i];
+        if (!row.is_array() || row.size() != 2 || !row[0].is_string() || !row[1].is_string())
+            throw JsonFormatError(at, "expected [\"character\", \"ItemType\"]");
+        const std::u16string character = config::Utf8ToUtf16(row[0].get<std::string>());
+        if (character.size() != 1)
+            throw JsonFormatError(JsonPointerChild(at, 0), "expected exactly one character (one UTF-16 code unit)");
+        const std::string typeName = row[1].get<std::string>();
+        const std::optional<eMergeItemType> type = config::MergeItemTypeFromName(typeName);
+        if (!type) throw JsonFormatError(JsonPointerChild(at, 1), "unknown item type \"" + typeName + "\"");
+        // A repeated character could never be reached: lookups stop at its first row.
+        const auto earlier = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == character[0]; });
+        if (earlier != table.end())
+            throw JsonFormatError(JsonPointerChild(at, 0), "character \"" + row[0].get<std::string>() +
+                                                               "\" is already in the table at " +
+                                                               JsonPointerChild(pointer, static_cast<size_t>(earlier - table.begin())));
+        table.emplace_back(character[0], *type);
+    }
+    return table;
+}
+
+SmallLvPositions ReadStagePlacement(const nlohmann::json& json, const std::string& pointer) {
+    JsonObjectReader reader(json, pointer);
+    SmallLvPositions positions;
+    positions.SetCameraWorldPosition(reader.Vec3("camera"))
+        .SetOffsetPosition(reader.Vec3("offset"))
+        .SetBackgroundOffset(reader.Vec3("background"));
+    reader.RejectUnknownMembers();
+    return positions;
+}
+
+struct LevelFile {
+    std::shared_ptr<LargeLevelHeader> header;
+    size_t stagePlacements = 0;
+};
+
+LevelFile ReadLevelFile(const fs::path& file) {
+    const std::string text = ReadUtf8File(file);
+    try {
+        const nlohmann::json json = config::ParseJsonText(text);
+        JsonObjectReader reader(json, "");
+        auto header = std::make_shared<LargeLevelHeader>();
+        const std::optional<std::string> scene = reader.OptionalString("scene");
+        header->SetSceneFileRef(scene).SetSceneName(scene.value_or(""));
+        header->AddItemTypes(ReadCharacters(reader.FindArray("characters"), reader.PointerOf("characters")));
+        LvPositionSettings settings;
+        settings.SetCharacterMargin(reader.Vec3("characterMargin"))
+            .SetCharacterOffset(reader.Vec3("characterOffset"))
+            .SetBuildingZeroOffset(reader.Vec3("buildingZeroOffset"))
+            .SetBuildingZeroRotation(reader.Vec3("buildingZeroRotation"));
+        header->SetLvPositionSettings(settings);
+        size_t placements = 0;
+        if (const nlohmann::json* stages = reader.FindArray("stages")) {
+            for (size_t i = 0; i < stages->size(); ++i)
+                header->AddSmallLevelPositions(ReadStagePlacement((*stages)[i], JsonPointerChild(reader.PointerOf("stages"), i)));
+            placements = stages->size();
+        }
+        reader.RejectUnknownMembers();
+        return {header, placements};
+    } catch (const JsonFormatError& e) {
+        throw ToolError(file.string(), e.what());
+    } catch (const config::Utf8DecodeError& e) {
+        throw ToolError(file.string(), e.what());
+    }
+}
+
+// stageN.tsv and stageN.targets.tsv for N = 1, 2, ... without gaps.
+std::vector<StageFiles> FindStageFiles(const fs::path& folder) {
+    static const std::regex stageName(R"(stage([0-9]+)(\.targets)?\.tsv)");
+    std::map<unsigned long, StageFiles> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        std::smatch m;
+        if (!std::regex_match(name, m, stageName)) {
+            if (name.starts_with("stage") && name.ends_with(".tsv"))
+                throw ToolError(entry.path().string(), "not a stage file name (stageN.tsv or stageN.targets.tsv, N from 1)");
+            continue;
+        }
+        if (m[1].str().front() == '0' || m[1].str().size() > 6)
+            throw ToolError(entry.path().string(), "stages are numbered 1, 2, 3 ... without leading zeros");
+        StageFiles& files = found[std::stoul(m[1].str())];
+        (m[2].matched ? files.targets : files.layout) = entry.path();
+    }
+    std::vector<StageFiles> stages;
+    for (const auto& [number, files] : found) {
+        const std::string stage = "stage" + std::to_string(number);
+        if (number != stages.size() + 1)
+            throw ToolError(folder.string(), "stage" + std::to_string(stages.size() + 1) + ".tsv is missing before " +
+                                                 (files.layout.empty() ? files.targets : files.layout).filename().string());
+        if (files.layout.empty()) throw ToolError(folder.string(), stage + ".targets.tsv has no " + stage + ".tsv");
+        if (files.targets.empty()) throw ToolError(folder.string(), stage + ".tsv has no " + stage + ".targets.tsv");
+        stages.push_back(files);
+    }
+    if (stages.empty()) throw ToolError(folder.string(), "no stages (stage1.tsv and stage1.targets.tsv)");
+    return stages;
+}
+
+std::shared_ptr<LargeLevels> ReadLevel(const fs::path& folder) {
+    const fs::path levelFile = folder / "level.json";
+    if (!fs::is_regular_file(levelFile)) throw ToolError(folder.string(), "no level.json");
+    LevelFile read = ReadLevelFile(levelFile);
+    const std::vector<StageFiles> stages = FindStageFiles(folder);
+    if (read.stagePlacements != stages.size())
+        throw ToolError(levelFile.string(), "/stages: " + std::to_string(read.stagePlacements) +
+                                                " stage placements for " + std::to_string(stages.size()) + " stages");
+    auto level = std::make_shared<LargeLevels>();
+    level->SetLargeLevelHeader(read.header);
+    for (const StageFiles& files : stages) {
+        auto stage = std::make_shared<SmallLevel>();
+        stage->SetSeparatedText(config::Utf8ToUtf16(ReadUtf8File(files.layout)))
+            .SetTargetItemText(config::Utf8ToUtf16(ReadUtf8File(files.targets)));
+        level->AddSmallLevel(stage);
+    }
+    return level;
+}
+
+}  // namespace
+
+LevelDesignData ReadLevelSources(const fs::path& sourceDir) {
+    std::error_code ec;
+    if (!fs::is_directory(sourceDir, ec)) throw ToolError(sourceDir.string(), "not a folder");
+    std::vector<fs::path> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(sourceDir))
+        if (entry.is_directory() && !entry.path().filename().string().starts_with(".")) folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    if (folders.empty()) throw ToolError(sourceDir.string(), "no level folders");
+    std::vector<std::shared_ptr<LargeLevels>> levels;
+    for (const fs::path& folder : folders) levels.push_back(ReadLevel(folder));
+    LevelDesignData design;
+    design.SetLevels(std::move(levels));
+    return design;
+}
+
+}  // namespace levels

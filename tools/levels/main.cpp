@@ -1,0 +1,128 @@
+// brinvale-levels: the level designers' tool. Builds the level design asset from the level folders, checks a
+// built asset for what a designer must fix, and shows one stage as the game reads it.
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "config/ItemConfig.h"
+#include "config/JsonFormatError.h"
+#include "config/LevelDesignData.h"
+#include "content/GameContent.h"
+#include "engine/World.h"
+#include "tools/levels/DesignerCheck.h"
+#include "tools/levels/FileText.h"
+#include "tools/levels/LevelSources.h"
+#include "tools/levels/PrettyJson.h"
+#include "tools/levels/StageJson.h"
+#include "tools/levels/ToolError.h"
+
+namespace {
+
+constexpr const char* kItemConfigPath = "InGame/ItemConfig";
+
+LevelDesignData ReadDesign(const std::string& file) {
+    const std::string text = levels::ReadUtf8File(file);
+    try {
+        return LevelDesignData::FromText(text);
+    } catch (const config::JsonFormatError& e) {
+        throw levels::ToolError(file, e.what());
+    }
+}
+
+// The given file, else the game's own asset found by its resource path.
+ItemConfig ReadItemConfig(const std::string& file) {
+    std::string path = file;
+    if (path.empty()) {
+        engine::World world(engine::WorldOptions{.assetRoot = content::DefaultAssetRoot()});
+        const auto located = world.GetResources().Locate(kItemConfigPath);
+        if (!located)
+            throw levels::ToolError(content::DefaultAssetRoot().string(),
+                                    std::string("no ") + kItemConfigPath + " asset here; pass --item-config FILE");
+        path = located->string();
+    }
+    const std::string text = levels::ReadUtf8File(path);
+    try {
+        return ItemConfig::FromText(text);
+    } catch (const config::JsonFormatError& e) {
+        throw levels::ToolError(path, e.what());
+    }
+}
+
+int Build(const std::string& sourceDir, const std::string& output) {
+    const LevelDesignData design = levels::ReadLevelSources(sourceDir);
+    levels::WriteFileReplacing(output, levels::PrettyJson(design.ToJson()));
+    std::cout << "built " << design.GetLvLength() << " levels into " << output << '\n';
+    return 0;
+}
+
+int Check(const std::string& file, const std::string& itemConfigFile) {
+    const LevelDesignData design = ReadDesign(file);
+    const ItemConfig items = ReadItemConfig(itemConfigFile);
+    const std::vector<std::string> findings = levels::CheckDesign(design, items);
+    for (const std::string& line : findings) std::cout << line << '\n';
+    std::cout << (findings.empty() ? std::string("no errors") : std::to_string(findings.size()) + " errors") << " in "
+              << design.GetLvLength() << " levels\n";
+    return findings.empty() ? 0 : 1;
+}
+
+int Show(const std::string& file, int level, int stage, const std::string& itemConfigFile) {
+    const LevelDesignData design = ReadDesign(file);
+    if (!design.GetSmallLevelData(level, stage))
+        throw levels::ToolError(file, "no stage " + std::to_string(stage) + " in level " + std::to_string(level) +
+                                          " (0-based; " + std::to_string(design.GetLvLength()) + " levels, " +
+                                          std::to_string(design.GetStageLength(level)) + " stages in that level)");
+    const ItemConfig items = ReadItemConfig(itemConfigFile);
+    std::cout << levels::StageJson(design, items, level, stage).dump() << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Builds, checks and shows Brinvale's level design data"};
+    app.require_subcommand(1);
+    std::string sourceDir;
+    std::string output;
+    std::string file;
+    std::string itemConfig;
+    int level = 0;
+    int stage = 0;
+
+    auto* build = app.add_subcommand("build", "Build the level design asset from a folder of level folders");
+    build->add_option("SRC_DIR", sourceDir, "Folder holding one folder per level, in play order by name")->required();
+    build->add_option("-o,--output", output, "Level design asset to write (LevelConfig.json)")->required();
+
+    auto* check = app.add_subcommand(
+        "check", "Report what a designer must fix in a level design asset (levels, stages, rows and columns count "
+                 "from 1); exit 1 when anything is found");
+    check->add_option("FILE", file, "Level design asset")->required();
+
+    auto* show = app.add_subcommand("show", "Print one stage as the game reads it, as JSON");
+    show->add_option("FILE", file, "Level design asset")->required();
+    show->add_option("--level", level, "Level index, from 0")->required()->check(CLI::NonNegativeNumber);
+    show->add_option("--stage", stage, "Stage index, from 0")->required()->check(CLI::NonNegativeNumber);
+
+    for (auto* command : {check, show})
+        command->add_option("--item-config", itemConfig, "Item configuration (default: the game's own)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "brinvale-levels: " << e.what() << " (see --help)\n";
+        return 2;
+    }
+    try {
+        if (build->parsed()) return Build(sourceDir, output);
+        if (check->parsed()) return Check(file, itemConfig);
+        return Show(file, level, stage, itemConfig);
+    } catch (const std::exception& e) {
+        std::cerr << "brinvale-levels: " << e.what() << '\n';
+        return 1;
+    }
+}
