@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -19,8 +20,14 @@
 
 namespace {
 
-// A run of the game on `dataDir`: loads the player, then saves again and again, each time with one more
-// token, and reports each save that has returned through `reportFd`. Never returns.
+// What a saving run tells the test: the token it loaded (taking 0 microseconds), then each save that returned.
+struct Report {
+    int64_t token;
+    int64_t microseconds;
+};
+
+// A run of the game on `dataDir`: loads the player and reports it, then saves again and again, each time with
+// one more token, and reports each save that has returned and how long it took. Never returns.
 [[noreturn]] void SaveForever(const std::filesystem::path& dataDir, int reportFd) {
     engine::World world(engine::WorldOptions{.dataDir = dataDir});
     world.GetLog().AddSink([](const engine::LogLine& line) {
@@ -31,18 +38,21 @@ namespace {
     if (!user) ::_exit(2);
     manager.RegisterTargetUserData(user);
     manager.SetActiveInitializedApp();
-    for (int64_t next = user->Token() + 1;; ++next) {
-        user->SetToken(next);
+    Report report{user->Token(), 0};
+    for (;;) {
+        if (::write(reportFd, &report, sizeof report) != sizeof report) ::_exit(4);
+        const auto start = std::chrono::steady_clock::now();
+        user->SetToken(report.token + 1);
         manager.FlushAllBuffer();
-        if (::write(reportFd, &next, sizeof next) != sizeof next) ::_exit(4);
+        report = {user->Token(), std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - start).count()};
     }
 }
 
 // The token that a fresh run loads from `dataDir`, or -1 when none loads.
 int64_t LoadedToken(const std::filesystem::path& dataDir) {
     engine::World world(engine::WorldOptions{.dataDir = dataDir});
-    auto& manager = AddSystemSaveManager(world);
-    auto user = manager.LoadUserData<userdata::User>();
+    auto user = AddSystemSaveManager(world).LoadUserData<userdata::User>();
     return user ? user->Token() : -1;
 }
 
@@ -57,38 +67,50 @@ TEST(SaveKill, ProcessKilledWhileSavingLeavesTheLastReportedSaveOrTheOneInFlight
         manager.RegisterTargetUserData(std::make_shared<userdata::User>()).SetActiveInitializedApp();
         manager.FlushAllBuffer();
     }
+    // Each kill lands at a random moment of the run's first save; how long a save takes is learnt as it goes.
+    double saveMicroseconds = 2000;
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
     int64_t onDisk = 0;
     int cutMidWrite = 0;
+    int inFlightSaveKept = 0;
+    int inFlightSaveLost = 0;
     for (int kill = 0; kill < Kills; ++kill) {
-        int report[2];
-        ASSERT_EQ(::pipe(report), 0);
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::close(report[0]);
-            SaveForever(dir.Path(), report[1]);
+            ::close(pipeEnds[0]);
+            SaveForever(dir.Path(), pipeEnds[1]);
         }
-        ::close(report[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::close(pipeEnds[1]);
+        Report report{};
+        ASSERT_EQ(::read(pipeEnds[0], &report, sizeof report), static_cast<ssize_t>(sizeof report))
+            << "the saving run did not start at kill " << kill;
+        ASSERT_EQ(report.token, onDisk);
+        std::uniform_real_distribution<double> delay(0, 1.25 * saveMicroseconds);
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(delay(random))));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        int64_t lastReported = onDisk;
-        for (int64_t n = 0; ::read(report[0], &n, sizeof n) == sizeof n;) lastReported = n;
-        ::close(report[0]);
+        int64_t lastReported = report.token;
+        while (::read(pipeEnds[0], &report, sizeof report) == sizeof report) {
+            lastReported = report.token;
+            saveMicroseconds = 0.8 * saveMicroseconds + 0.2 * static_cast<double>(report.microseconds);
+        }
+        ::close(pipeEnds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saving run ended by itself with status " << status << " at kill " << kill;
 
-        if (std::filesystem::exists(dir.Path() / "user.tmp") || std::filesystem::exists(dir.Path() / "user.tmp.bak"))
-            ++cutMidWrite;
+        if (std::filesystem::exists(dir.Path() / "user.tmp")) ++cutMidWrite;
         const int64_t loaded = LoadedToken(dir.Path());
         ASSERT_TRUE(loaded == lastReported || loaded == lastReported + 1)
             << "kill " << kill << ": loaded " << loaded << " after save " << lastReported << " was reported";
+        ++(loaded == lastReported + 1 ? inFlightSaveKept : inFlightSaveLost);
         onDisk = loaded;
     }
-    // The kills did land inside writes, not only between them.
+    // The kills landed all over a save: inside the write, and on both sides of the moment it takes effect.
     EXPECT_GT(cutMidWrite, Kills / 20);
-    EXPECT_GT(onDisk, Kills);
+    EXPECT_GT(inFlightSaveKept, Kills / 20);
+    EXPECT_GT(inFlightSaveLost, Kills / 20);
 }
