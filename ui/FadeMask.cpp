@@ -1,0 +1,56 @@
+#include "ui/FadeMask.h"
+
+#include "engine/GameObject.h"
+
+namespace ui {
+
+void FadeMask::Awake() {
+    if (!maskImage) maskImage = GetComponent<engine::Image>();
+    if (!maskImage) return;
+    _defaultColor = maskImage->color;
+    if (duration <= 0) duration = kDefaultDuration;
+}
+
+void FadeMask::LateUpdate() {
+    if (_isPlaying) ApplyAlpha();
+}
+
+void FadeMask::ApplyAlpha() {
+    if (maskImage) maskImage->color.a = _alpha;
+}
+
+void FadeMask::ShowFadeMask(std::function<void()> onComplete) {
+    if (maskImage) maskImage->SetEnabled(true);
+    Fade(1.0f, std::move(onComplete));
+}
+
+void FadeMask::HideFadeMask(std::function<void()> onCompleted) {
+    Fade(0.0f, [this, onCompleted = std::move(onCompleted)] {
+        if (maskImage) maskImage->SetEnabled(false);
+        if (onCompleted) onCompleted();
+    });
+}
+
+void FadeMask::Fade(float to, std::function<void()> onDone) {
+    if (_tween.IsActive() && _tween.IsPlaying()) _tween.Kill();
+    _isPlaying = true;
+    _tween = engine::Tweens(GetWorld())
+                 .To([this] { return _alpha; }, [this](float a) { _alpha = a; }, to, duration)
+                 .SetLink(GetGameObject())
+                 .OnComplete([this, onDone = std::move(onDone)] {
+                     // The last value would otherwise never reach the image: the frame hook stops with the fade.
+                     ApplyAlpha();
+                     _isPlaying = false;
+                     if (onDone) onDone();
+                 });
+}
+
+void FadeMask::SetColor(const glm::vec4& color) {
+    if (maskImage) maskImage->color = color;
+}
+
+void FadeMask::SetColorToDefault() {
+    if (maskImage) maskImage->color = _defaultColor;
+}
+
+}  // namespace ui
