@@ -1,9 +1,9 @@
 #include "userdata/PlayerRankConfig.h"
 
-#include <stdexcept>
-
 #include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/Resources.h"
 #include "engine/World.h"
@@ -18,9 +18,8 @@ PlayerRankConfig PlayerRankConfig::Parse(std::string_view json) {
     std::vector<Rank> ranks;
     for (const auto& entry : parsed["ranks"]) {
         const size_t index = ranks.size();
-        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
-            !entry.contains("expMin") || !entry["expMin"].is_number_integer() || !entry.contains("expMax") ||
-            !entry["expMax"].is_number_integer())
+        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("expMin") ||
+            !entry["expMin"].is_number_integer() || !entry.contains("expMax") || !entry["expMax"].is_number_integer())
             throw std::invalid_argument(
                 fmt::format("rank {} needs a string \"name\" and integer \"expMin\" and \"expMax\"", index));
         Rank rank{entry["name"].get<std::string>(), entry["expMin"].get<int64_t>(), entry["expMax"].get<int64_t>()};
@@ -33,13 +32,15 @@ PlayerRankConfig PlayerRankConfig::Parse(std::string_view json) {
     return PlayerRankConfig(std::move(ranks));
 }
 
-std::shared_ptr<PlayerRankConfig> PlayerRankConfig::LoadResource(engine::Resources& resources, const std::string& path) {
+std::shared_ptr<PlayerRankConfig> PlayerRankConfig::LoadResource(engine::Resources& resources,
+                                                                 const std::string& path) {
     const auto text = resources.LoadText(path);
     if (!text) return nullptr;
     try {
         return std::make_shared<PlayerRankConfig>(Parse(*text));
     } catch (const std::invalid_argument& e) {
-        resources.GetWorld().GetLog().Error(fmt::format("[PlayerRankConfig] {} is not a valid rank table: {}", path, e.what()));
+        resources.GetWorld().GetLog().Error(
+            fmt::format("[PlayerRankConfig] {} is not a valid rank table: {}", path, e.what()));
         return nullptr;
     }
 }

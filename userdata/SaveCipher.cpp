@@ -1,12 +1,12 @@
 #include "userdata/SaveCipher.h"
 
-#include <array>
-#include <memory>
-#include <stdexcept>
-
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
 
 namespace userdata {
 namespace {

@@ -132,15 +132,32 @@ private:
                 continue;
             }
             switch (_text[_pos++]) {
-                case '"': out += '"'; break;
-                case '/': out += '/'; break;
-                case '\\': out += '\\'; break;
-                case 'b': out += '\b'; break;
-                case 't': out += '\t'; break;
-                case 'n': out += '\n'; break;
-                case 'f': out += '\f'; break;
-                case 'r': out += '\r'; break;
-                default: return false;
+                case '"':
+                    out += '"';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                default:
+                    return false;
             }
         }
         return false;
@@ -198,7 +215,9 @@ void WriteMembers(std::string& out, const std::vector<DocumentMember>& members, 
 
 void WriteValue(std::string& out, const DocumentValue& value, int depth) {
     switch (value.kind) {
-        case DocumentValue::eKind::Object: WriteMembers(out, value.members, depth); break;
+        case DocumentValue::eKind::Object:
+            WriteMembers(out, value.members, depth);
+            break;
         case DocumentValue::eKind::Array:
             out += '[';
             for (size_t i = 0; i < value.elements.size(); ++i) {
@@ -211,8 +230,12 @@ void WriteValue(std::string& out, const DocumentValue& value, int depth) {
             Indent(out, depth);
             out += ']';
             break;
-        case DocumentValue::eKind::String: out += EscapeDocumentString(value.text); break;
-        case DocumentValue::eKind::Literal: out += value.text; break;
+        case DocumentValue::eKind::String:
+            out += EscapeDocumentString(value.text);
+            break;
+        case DocumentValue::eKind::Literal:
+            out += value.text;
+            break;
     }
 }
 
@@ -275,15 +298,33 @@ std::string EscapeDocumentString(std::string_view text) {
             continue;
         }
         switch (const char c = text[i]) {
-            case '"': out += "\\\""; break;
-            case '/': out += "\\/"; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\f': out += "\\f"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '/':
+                out += "\\/";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     out += '"';

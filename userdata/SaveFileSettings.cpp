@@ -16,6 +16,7 @@ std::string FromHex(std::string_view hex) {
 }  // namespace
 
 const Define::SaveFileSettings::Settings& Define::SaveFileSettings::User() {
-    static const Settings settings{std::string(UserData::MustBeNotRename::FilePath), FromHex(BRINVALE_SAVE_PASSWORD_HEX)};
+    static const Settings settings{std::string(UserData::MustBeNotRename::FilePath),
+                                   FromHex(BRINVALE_SAVE_PASSWORD_HEX)};
     return settings;
 }

@@ -69,12 +69,16 @@ std::optional<std::string> SaveManagerBehaviour::ReadUserJson() {
     }
     auto result = _saveFile->ReadString(Define::UserData::MustBeNotRename::JsonKey);
     switch (result.status) {
-        case eSaveReadStatus::Missing: return std::nullopt;
+        case eSaveReadStatus::Missing:
+            return std::nullopt;
         case eSaveReadStatus::Unreadable:
             ReportUnusableSave("is damaged or was written with another password");
             return std::nullopt;
-        case eSaveReadStatus::NoEntry: ReportUnusableSave("holds no player data"); return std::nullopt;
-        case eSaveReadStatus::Ok: break;
+        case eSaveReadStatus::NoEntry:
+            ReportUnusableSave("holds no player data");
+            return std::nullopt;
+        case eSaveReadStatus::Ok:
+            break;
     }
     if (result.value.empty()) {
         ReportUnusableSave("holds no player data");
@@ -90,8 +94,8 @@ void SaveManagerBehaviour::ReportUnusableSave(const std::string& reason) {
         log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; it is kept as {} and a new player starts",
                               _saveFile->Path().string(), reason, _saveFile->UnreadablePath().string()));
     } catch (const FileSystemError& e) {
-        log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; a new player starts ({})",
-                              _saveFile->Path().string(), reason, e.what()));
+        log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; a new player starts ({})", _saveFile->Path().string(),
+                              reason, e.what()));
     }
 }
 

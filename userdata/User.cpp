@@ -1,10 +1,10 @@
 #include "userdata/User.h"
 
-#include <limits>
-#include <type_traits>
-
 #include <fmt/format.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 namespace userdata {
 namespace {
@@ -25,7 +25,7 @@ bool ReadMember(const nlohmann::json& object, const char* name, std::string& out
 }
 
 template <class T>
-    requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 bool ReadMember(const nlohmann::json& object, const char* name, T& out) {
     auto it = object.find(name);
     if (it == object.end()) return true;
@@ -59,9 +59,7 @@ bool User::Migration() {
     return stored < UserState::MigrationVer;
 }
 
-int64_t User::ExpMin() const {
-    return _playerRankConfig ? _playerRankConfig->GetExpConfigValue(state.playerRank) : 0;
-}
+int64_t User::ExpMin() const { return _playerRankConfig ? _playerRankConfig->GetExpConfigValue(state.playerRank) : 0; }
 
 int64_t User::ExpMax() const {
     return _playerRankConfig ? _playerRankConfig->GetExpMaxConfigValue(state.playerRank) : 0;
@@ -158,8 +156,7 @@ bool User::FromJson(std::string_view json) {
         if (!ReadMember(s, "name", read.name) || !ReadMember(s, "token", read.token) ||
             !ReadMember(s, "gameLevel", read.gameLevel) || !ReadMember(s, "gameStage", read.gameStage) ||
             !ReadMember(s, "playerRank", read.playerRank) || !ReadMember(s, "exp", read.exp) ||
-            !ReadMember(s, "migrationVer", read.migrationVer) ||
-            !ReadMember(s, "tryLevelCount", read.tryLevelCount))
+            !ReadMember(s, "migrationVer", read.migrationVer) || !ReadMember(s, "tryLevelCount", read.tryLevelCount))
             return false;
     }
     state = std::move(read);

@@ -1,11 +1,10 @@
 // One save of the player as the game makes it (serialize, encrypt, write, flush, swap) and one load.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/World.h"
 #include "userdata/SaveManagerBehaviour.h"

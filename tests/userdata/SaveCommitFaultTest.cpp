@@ -9,7 +9,7 @@ namespace {
 
 // The mutating steps of a save over an existing file, in the order the commit takes them.
 const std::vector<std::string> CommitSteps = {
-    "write user.tmp",   "flush user.tmp",     "remove user.tmp.bak", "rename user user.tmp.bak",
+    "write user.tmp",       "flush user.tmp",  "remove user.tmp.bak", "rename user user.tmp.bak",
     "rename user.tmp user", "flush directory", "remove user.tmp.bak",
 };
 
@@ -60,19 +60,18 @@ TEST_P(CommitFault, EitherPlayerLoadsAndTheNextSaveSucceeds) {
     EXPECT_FALSE(world->GetLog().Contains("[SAVE_LOAD]"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachStep, CommitFault,
-    ::testing::Values(FaultCase{0, eFaultMode::Once, 1}, FaultCase{0, eFaultMode::FromThenOn, 1},
-                      FaultCase{1, eFaultMode::Once, 1}, FaultCase{1, eFaultMode::FromThenOn, 1},
-                      FaultCase{2, eFaultMode::Once, 1}, FaultCase{2, eFaultMode::FromThenOn, 1},
-                      FaultCase{3, eFaultMode::Once, 1}, FaultCase{3, eFaultMode::FromThenOn, 1},
-                      FaultCase{4, eFaultMode::Once, 1}, FaultCase{4, eFaultMode::FromThenOn, 1},
-                      FaultCase{5, eFaultMode::Once, 2}, FaultCase{5, eFaultMode::FromThenOn, 2},
-                      FaultCase{6, eFaultMode::Once, 2}, FaultCase{6, eFaultMode::FromThenOn, 2}),
-    [](const auto& caseInfo) {
-        std::string name = CommitSteps[static_cast<size_t>(caseInfo.param.step)];
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return std::to_string(caseInfo.param.step) + "_" + name +
-               (caseInfo.param.mode == eFaultMode::Once ? "_Once" : "_FromThenOn");
-    });
+INSTANTIATE_TEST_SUITE_P(EachStep, CommitFault,
+                         ::testing::Values(FaultCase{0, eFaultMode::Once, 1}, FaultCase{0, eFaultMode::FromThenOn, 1},
+                                           FaultCase{1, eFaultMode::Once, 1}, FaultCase{1, eFaultMode::FromThenOn, 1},
+                                           FaultCase{2, eFaultMode::Once, 1}, FaultCase{2, eFaultMode::FromThenOn, 1},
+                                           FaultCase{3, eFaultMode::Once, 1}, FaultCase{3, eFaultMode::FromThenOn, 1},
+                                           FaultCase{4, eFaultMode::Once, 1}, FaultCase{4, eFaultMode::FromThenOn, 1},
+                                           FaultCase{5, eFaultMode::Once, 2}, FaultCase{5, eFaultMode::FromThenOn, 2},
+                                           FaultCase{6, eFaultMode::Once, 2}, FaultCase{6, eFaultMode::FromThenOn, 2}),
+                         [](const auto& caseInfo) {
+                             std::string name = CommitSteps[static_cast<size_t>(caseInfo.param.step)];
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return std::to_string(caseInfo.param.step) + "_" + name +
+                                    (caseInfo.param.mode == eFaultMode::Once ? "_Once" : "_FromThenOn");
+                         });

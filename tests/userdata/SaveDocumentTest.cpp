@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"LineFeed", "\n", "\"\\n\""}, EscapeCase{"FormFeed", "\f", "\"\\f\""},
                       EscapeCase{"CarriageReturn", "\r", "\"\\r\""},
                       EscapeCase{"OtherControlsStayRaw", std::string("\x01\x1F\x7F", 3), "\"\x01\x1F\x7F\""},
-                      EscapeCase{"SingleQuoteAndOtherTextStayRaw", "'\u00E9\u2018\U0001F41F", "\"'\u00E9\u2018\U0001F41F\""},
+                      EscapeCase{"SingleQuoteAndOtherTextStayRaw", "'\u00E9\u2018\U0001F41F",
+                                 "\"'\u00E9\u2018\U0001F41F\""},
                       EscapeCase{"Empty", "", "\"\""}),
     [](const auto& caseInfo) { return caseInfo.param.name; });
 
@@ -71,7 +72,8 @@ TEST(SaveDocument, WritesTabsAndLineFeedsWithNoLineFeedAtTheEnd) {
 }
 
 TEST(SaveDocument, RejectsTextThatIsNotADocument) {
-    const std::string deep = std::string(SaveDocument::MaxDepth + 1, '[') + std::string(SaveDocument::MaxDepth + 1, ']');
+    const std::string deep =
+        std::string(SaveDocument::MaxDepth + 1, '[') + std::string(SaveDocument::MaxDepth + 1, ']');
     for (const std::string& text : {
              std::string(""),
              std::string("{\"a\" : 1} x"),

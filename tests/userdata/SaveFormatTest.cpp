@@ -26,9 +26,10 @@ TEST_F(SaveFormat, FileFromAnIndependentWriterLoads) {
     const std::string player =
         "{\"state\":{\"name\":\"Ann \\\"the\\\" 1/2 \u201Cbest\u201D\\\\\",\"token\":12,\"gameLevel\":3,"
         "\"tryLevelCount\":2,\"hat\":{\"colour\":\"red\"}}}";
-    WriteBytes(SavePath(), independent::EncryptSaveFile(
-                               independent::Document(player, {"\"other\" : {\n\t\t\"__type\" : \"int\",\n\t\t\"value\" : 5\n\t}"}),
-                               Password()));
+    WriteBytes(SavePath(),
+               independent::EncryptSaveFile(
+                   independent::Document(player, {"\"other\" : {\n\t\t\"__type\" : \"int\",\n\t\t\"value\" : 5\n\t}"}),
+                   Password()));
     const auto user = Load();
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->state.name, "Ann \"the\" 1/2 \u201Cbest\u201D\\");
@@ -42,8 +43,8 @@ TEST_F(SaveFormat, FileFromAnIndependentWriterLoads) {
 TEST_F(SaveFormat, WrittenFileIsTheExactDocumentUnderTheDerivedKey) {
     BootPlayer();
     EXPECT_EQ(DecryptIndependently(SavePath(), Password()),
-              "{\n\t\"json\" : {\n\t\t\"__type\" : \"string\",\n\t\t\"value\" : " + independent::Quote(FreshPlayerJson) +
-                  "\n\t}\n}");
+              "{\n\t\"json\" : {\n\t\t\"__type\" : \"string\",\n\t\t\"value\" : " +
+                  independent::Quote(FreshPlayerJson) + "\n\t}\n}");
     EXPECT_TRUE(world->GetLog().Contains("[SAVE_JSON]" + FreshPlayerJson));
 }
 
@@ -62,13 +63,15 @@ TEST_F(SaveFormat, TwoWritesShareNoBlockYetHoldTheSameDocument) {
 
 TEST_F(SaveFormat, OtherMembersAreCarriedOverInTheirOldOrderAfterThePlayer) {
     const std::string before = "\"before\" : {\n\t\t\"__type\" : \"string\",\n\t\t\"value\" : \"b\\/1\"\n\t}";
-    const std::string after = "\"after\" : {\n\t\t\"__type\" : \"int[]\",\n\t\t\"value\" : [\n\t\t\t1,\n\t\t\t2\n\t\t]\n\t}";
-    WriteBytes(SavePath(), independent::EncryptSaveFile("{\n\t" + before + ",\n\t\"json\" : {\n\t\t\"__type\" : "
-                                                        "\"string\",\n\t\t\"value\" : \"{}\"\n\t},\n\t" + after + "\n}",
+    const std::string after =
+        "\"after\" : {\n\t\t\"__type\" : \"int[]\",\n\t\t\"value\" : [\n\t\t\t1,\n\t\t\t2\n\t\t]\n\t}";
+    WriteBytes(SavePath(), independent::EncryptSaveFile("{\n\t" + before +
+                                                            ",\n\t\"json\" : {\n\t\t\"__type\" : "
+                                                            "\"string\",\n\t\t\"value\" : \"{}\"\n\t},\n\t" +
+                                                            after + "\n}",
                                                         Password()));
     BootPlayer();
-    EXPECT_EQ(DecryptIndependently(SavePath(), Password()),
-              independent::Document(FreshPlayerJson, {before, after}));
+    EXPECT_EQ(DecryptIndependently(SavePath(), Password()), independent::Document(FreshPlayerJson, {before, after}));
 }
 
 TEST_F(SaveFormat, FileWithAnotherPasswordLoadsAsNoneAndIsKept) {
@@ -111,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"InvalidUtf8", independent::Document("{\"state\":{\"name\":\"\xFF\"}}")},
         UnusableCase{"WrongType", "{\n\t\"json\" : {\n\t\t\"__type\" : \"int\",\n\t\t\"value\" : \"{}\"\n\t}\n}"},
         UnusableCase{"ValueNotAString", "{\n\t\"json\" : {\n\t\t\"__type\" : \"string\",\n\t\t\"value\" : 5\n\t}\n}"},
-        UnusableCase{"NoPlayerEntry", "{\n\t\"other\" : 1\n}"},
-        UnusableCase{"EmptyPlayer", independent::Document("")},
+        UnusableCase{"NoPlayerEntry", "{\n\t\"other\" : 1\n}"}, UnusableCase{"EmptyPlayer", independent::Document("")},
         UnusableCase{"PlayerTrailingGarbage", independent::Document(FreshPlayerJson + "}")},
         UnusableCase{"PlayerLateMemberOfWrongType", independent::Document(R"({"state":{"token":9,"exp":"lots"}})")},
         UnusableCase{"PlayerStateNotAnObject", independent::Document(R"({"state":"YOU"})")},
@@ -147,14 +149,20 @@ TEST_P(DamagedSave, LoadsAsNoneIsSetAsideAndTheNextSaveReplacesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedSave,
-    ::testing::Values(
-        DamageCase{"TruncatedMidBlock", [](std::string b) { return b.substr(0, b.size() - 5); }},
-        DamageCase{"TruncatedByABlock", [](std::string b) { return b.substr(0, b.size() - 16); }},
-        DamageCase{"VectorOnly", [](std::string b) { return b.substr(0, 16); }},
-        DamageCase{"Empty", [](std::string) { return std::string(); }},
-        // Flips the first character of the document ("{").
-        DamageCase{"BitFlippedInTheVector", [](std::string b) { b[0] = static_cast<char>(b[0] ^ 0x01); return b; }},
-        // Flips a bit of the padding length in the last block.
-        DamageCase{"BitFlippedBeforeThePadding",
-                   [](std::string b) { b[b.size() - 17] = static_cast<char>(b[b.size() - 17] ^ 0x20); return b; }}),
+    ::testing::Values(DamageCase{"TruncatedMidBlock", [](std::string b) { return b.substr(0, b.size() - 5); }},
+                      DamageCase{"TruncatedByABlock", [](std::string b) { return b.substr(0, b.size() - 16); }},
+                      DamageCase{"VectorOnly", [](std::string b) { return b.substr(0, 16); }},
+                      DamageCase{"Empty", [](std::string) { return std::string(); }},
+                      // Flips the first character of the document ("{").
+                      DamageCase{"BitFlippedInTheVector",
+                                 [](std::string b) {
+                                     b[0] = static_cast<char>(b[0] ^ 0x01);
+                                     return b;
+                                 }},
+                      // Flips a bit of the padding length in the last block.
+                      DamageCase{"BitFlippedBeforeThePadding",
+                                 [](std::string b) {
+                                     b[b.size() - 17] = static_cast<char>(b[b.size() - 17] ^ 0x20);
+                                     return b;
+                                 }}),
     [](const auto& caseInfo) { return caseInfo.param.name; });

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -7,10 +10,6 @@
 #include <memory>
 #include <random>
 #include <thread>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/World.h"
 #include "tests/testkit/Harness.h"
@@ -44,8 +43,9 @@ struct Report {
         const auto start = std::chrono::steady_clock::now();
         user->SetToken(report.token + 1);
         manager.FlushAllBuffer();
-        report = {user->Token(), std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now() - start).count()};
+        report = {
+            user->Token(),
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()};
     }
 }
 

@@ -68,7 +68,6 @@ public:
     static const std::string& Password() { return Define::SaveFileSettings::User().password; }
 
 protected:
-
     // The save file and its companions present in the data directory.
     std::set<std::string> SaveFiles() const {
         std::set<std::string> names;

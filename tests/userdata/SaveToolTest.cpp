@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "tests/userdata/IndependentSaveCodec.h"
 #include "tests/userdata/SaveManagerFixture.h"
@@ -53,10 +52,9 @@ TEST_F(SaveTool, WrittenPlayerShowsAgainInTheGamesForm) {
     EXPECT_EQ(written.exitCode, 0) << written.err;
     const auto shown = Run("show " + File("x"));
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
-    EXPECT_EQ(shown.out,
-              R"({"state":{"name":"A/\"B","token":7,"gameLevel":0,"gameStage":0,"playerRank":0,"exp":0,)"
-              R"("migrationVer":0,"tryLevelCount":0}})"
-              "\n");
+    EXPECT_EQ(shown.out, R"({"state":{"name":"A/\"B","token":7,"gameLevel":0,"gameStage":0,"playerRank":0,"exp":0,)"
+                         R"("migrationVer":0,"tryLevelCount":0}})"
+                         "\n");
     const auto other = Run("write " + File("y") + " --password other", R"({"state":{"exp":3}})");
     EXPECT_EQ(other.exitCode, 0) << other.err;
     EXPECT_NE(Run("show " + File("y") + " --password other").out.find("\"exp\":3"), std::string::npos);
@@ -95,8 +93,8 @@ TEST_F(SaveTool, EachProblemIsOneClearLineAndExitOne) {
 
 TEST_F(SaveTool, BadArgumentsFailWithoutTouchingFiles) {
     const std::string x = File("x");
-    for (const std::string& arguments :
-         {std::string(), std::string("show"), "frobnicate " + x, "show " + x + " " + x, "write " + x + " --colour blue"}) {
+    for (const std::string& arguments : {std::string(), std::string("show"), "frobnicate " + x, "show " + x + " " + x,
+                                         "write " + x + " --colour blue"}) {
         const auto run = Run(arguments, "{}");
         EXPECT_NE(run.exitCode, 0) << arguments;
         EXPECT_NE(run.err, "") << arguments;

@@ -16,8 +16,8 @@ using userdata::User;
 namespace {
 
 std::shared_ptr<PlayerRankConfig> SmallTable() {
-    return std::make_shared<PlayerRankConfig>(std::vector<PlayerRankConfig::Rank>{
-        {"Novice", 0, 100}, {"Adept", 100, 250}, {"Master", 250, 500}});
+    return std::make_shared<PlayerRankConfig>(
+        std::vector<PlayerRankConfig::Rank>{{"Novice", 0, 100}, {"Adept", 100, 250}, {"Master", 250, 500}});
 }
 
 }  // namespace
@@ -54,7 +54,11 @@ TEST(User, LevelUpIsAlwaysOneLevelFromTheFirstStage) {
 TEST(User, ReservationsReplaceEachOtherAndResolveOnce) {
     User user;
     user.SetGameStage(2);
-    user.ReserveIncreaseToken(30).ReserveIncreaseToken(50).ReserveIncreaseExp(7).ReserveGameLevelUp().ReserveGameLevelUp();
+    user.ReserveIncreaseToken(30)
+        .ReserveIncreaseToken(50)
+        .ReserveIncreaseExp(7)
+        .ReserveGameLevelUp()
+        .ReserveGameLevelUp();
     user.ResolveReserveValues();
     EXPECT_EQ(user.Token(), 50);
     EXPECT_EQ(user.Exp(), 7);
@@ -140,9 +144,8 @@ TEST(User, JsonHoldsTheStateAloneInDeclarationOrder) {
     User user;
     user.ReserveIncreaseToken(9).ReserveIncreaseExp(9).ReserveGameLevelUp();
     user.RegisterPlayerRankConfig(SmallTable());
-    EXPECT_EQ(user.ToJson(),
-              R"({"state":{"name":"YOU","token":0,"gameLevel":0,"gameStage":0,"playerRank":0,"exp":0,)"
-              R"("migrationVer":0,"tryLevelCount":0}})");
+    EXPECT_EQ(user.ToJson(), R"({"state":{"name":"YOU","token":0,"gameLevel":0,"gameStage":0,"playerRank":0,"exp":0,)"
+                             R"("migrationVer":0,"tryLevelCount":0}})");
     user.state = {"A/\"B", -1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(user.ToJson(),
               R"({"state":{"name":"A/\"B","token":-1,"gameLevel":2,"gameStage":3,"playerRank":4,"exp":5,)"

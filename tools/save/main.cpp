@@ -1,11 +1,10 @@
 // brinvale-save: shows the player data stored in a save file, or writes one from player JSON.
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "common/DefineUserData.h"
 #include "userdata/FileSystem.h"
@@ -26,10 +25,14 @@ userdata::SaveFile Open(const std::string& file, const std::string& password) {
 int Show(const std::string& file, const std::string& password) {
     const auto result = Open(file, password).ReadString(Define::UserData::MustBeNotRename::JsonKey);
     switch (result.status) {
-        case userdata::eSaveReadStatus::Missing: return Fail(file, "no such file");
-        case userdata::eSaveReadStatus::Unreadable: return Fail(file, "wrong password or damaged file");
-        case userdata::eSaveReadStatus::NoEntry: return Fail(file, "no player entry");
-        case userdata::eSaveReadStatus::Ok: break;
+        case userdata::eSaveReadStatus::Missing:
+            return Fail(file, "no such file");
+        case userdata::eSaveReadStatus::Unreadable:
+            return Fail(file, "wrong password or damaged file");
+        case userdata::eSaveReadStatus::NoEntry:
+            return Fail(file, "no player entry");
+        case userdata::eSaveReadStatus::Ok:
+            break;
     }
     userdata::User user;
     if (!user.FromJson(result.value)) return Fail(file, "malformed player JSON");
