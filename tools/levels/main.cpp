@@ -101,8 +101,11 @@ int main(int argc, char** argv) {
 
     auto* show = app.add_subcommand("show", "Print one stage as the game reads it, as JSON");
     show->add_option("FILE", file, "Level design asset")->required();
-    show->add_option("--level", level, "Level index, from 0")->required()->check(CLI::NonNegativeNumber);
-    show->add_option("--stage", stage, "Stage index, from 0")->required()->check(CLI::NonNegativeNumber);
+    const CLI::Validator index(
+        [](std::string& value) { return value.starts_with("-") ? std::string("indices count from 0") : std::string(); },
+        "INDEX");
+    show->add_option("--level", level, "Level index, from 0")->required()->check(index);
+    show->add_option("--stage", stage, "Stage index, from 0")->required()->check(index);
 
     for (auto* command : {check, show})
         command->add_option("--item-config", itemConfig, "Item configuration (default: the game's own)");
