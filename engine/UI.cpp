@@ -61,6 +61,13 @@ bool UIQueries::ReceivesPointer(const GameObject& object) {
     return true;
 }
 
+bool UIQueries::Interactable(const GameObject& object) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+        for (auto* g : t->GetGameObject().GetComponents<CanvasGroup>())
+            if (!g->interactable) return false;
+    return true;
+}
+
 Rect UIQueries::ScreenRect(const RectTransform& rect) {
     Rect r = rect.CanvasRect();
     glm::vec2 lo(r.x, r.y);

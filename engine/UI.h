@@ -80,8 +80,10 @@ protected:
 struct UIQueries {
     // Product of the CanvasGroup alphas on the object and its ancestors.
     static float GroupAlpha(const GameObject& object);
-    // False when a CanvasGroup on the way up blocks raycasts or is not interactable.
+    // False when a CanvasGroup on the way up does not block raycasts (lets the pointer through).
     static bool ReceivesPointer(const GameObject& object);
+    // False when a CanvasGroup on the way up is not interactable.
+    static bool Interactable(const GameObject& object);
     // The drawn rectangle in canvas units: the layout rectangle scaled by the element's and its ancestors'
     // local scales, each about its own pivot.
     static Rect ScreenRect(const RectTransform& rect);
