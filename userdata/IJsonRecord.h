@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ public:
     // record untouched and answers false.
     virtual bool FromJson(std::string_view json) = 0;
 };
+
+// A record type the save manager can build from a save file.
+template <class T>
+concept StorableRecord = std::derived_from<T, IJsonRecord> && std::default_initializable<T>;
 
 }  // namespace userdata

@@ -1,5 +1,4 @@
 #pragma once
-#include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,8 +30,8 @@ public:
 
     // A new T built from the saved player, or null when there is nothing usable. A save that exists but
     // cannot be used is logged and set aside, so that the new player's first save does not destroy it.
-    template <class T>
-    requires std::derived_from<T, IJsonRecord> && std::default_initializable<T> std::shared_ptr<T> LoadUserData() {
+    template <StorableRecord T>
+    std::shared_ptr<T> LoadUserData() {
         try {
             const auto json = ReadUserJson();
             if (!json) return nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@ struct FaultCase {
     int64_t loads;
 };
 
+using SaveCommit = SaveManagerFixture;
+
 class CommitFault : public SaveManagerFixture, public ::testing::WithParamInterface<FaultCase> {};
 
 }  // namespace
 
-TEST_F(SaveManagerFixture, CommitWritesFlushesThenSwapsThroughTheBackup) {
+TEST_F(SaveCommit, WritesFlushesThenSwapsThroughTheBackup) {
     BootPlayer();
     disk->ClearSteps();
     manager->FlushAllBuffer();
