@@ -1,12 +1,24 @@
-// brinvale: plays the game. Headless runs step frames with a fixed delta and need no display.
+// brinvale: plays the game in a window, or headless with a software renderer and no display.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
+#include "app/QuitSignal.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
+#include "engine/sdl/BackendError.h"
+#include "engine/sdl/FontLocator.h"
+#include "engine/sdl/PointerScript.h"
+#include "engine/sdl/Runner.h"
 
 namespace {
+
+// Exit codes: a clean run, a failure while running (fonts, drawing, files), bad arguments or script, no display.
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoDisplay = 3;
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brinvale";
@@ -15,38 +27,98 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "brinvale-data";
 }
 
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "brinvale: %s\n", message.c_str());
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Brinvale - a merge-and-rescue puzzle game"};
+    CLI::App app{"Brinvale - a merge-and-rescue puzzle game for phones, played here with the mouse as the finger.\n"
+                 "Without --headless it opens a 540 x 960 portrait window (resizable)."};
     bool headless = false;
-    int frames = 0;
+    int64_t frames = 0;
+    double seconds = 0;
     double fixedDt = 1.0 / 60.0;
     uint64_t seed = 1;
-    std::string dataDir;
-    std::string logFile;
-    app.add_flag("--headless", headless, "Run without a display");
-    app.add_option("--frames", frames, "Stop after N frames (headless)")->check(CLI::NonNegativeNumber);
-    app.add_option("--fixed-dt", fixedDt, "Seconds per frame (default 1/60)")->check(CLI::PositiveNumber);
-    app.add_option("--seed", seed, "Seed of the shared random generator");
-    app.add_option("--data-dir", dataDir, "Folder for the save file, preferences and logs");
-    app.add_option("--log", logFile, "Also write log lines to FILE");
-    CLI11_PARSE(app, argc, argv);
-
-    engine::WorldOptions options;
-    options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
-    options.assetRoot = content::DefaultAssetRoot();
-    options.seed = seed;
-    engine::World world(options);
-    world.GetLog().AddSink(engine::Log::StdoutSink());
-    if (!logFile.empty()) world.GetLog().AddSink(engine::Log::FileSink(logFile));
-    content::RegisterContent(world);
-    world.LoadScene(content::kSystemSceneName);
-    if (!headless) {
-        std::fprintf(stderr, "brinvale: the window backend is not built yet; run with --headless\n");
-        return 2;
+    std::string dataDir, logFile, screenshot, screenshotDir, scriptFile, font, emojiFont;
+    int64_t screenshotEvery = 0;
+    app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound");
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames (default: run until quit)")->check(CLI::PositiveNumber);
+    app.add_option("--seconds", seconds, "Stop after S seconds of frame time (S / fixed-dt frames)")
+        ->check(CLI::PositiveNumber)
+        ->excludes(framesOpt);
+    auto* dtOpt = app.add_option("--fixed-dt", fixedDt, "Seconds per frame (default 1/60; a window measures frame time unless given)")
+                      ->check(CLI::PositiveNumber);
+    app.add_option("--seed", seed, "Seed of the world's random generator (default 1)");
+    app.add_option("--data-dir", dataDir, "Folder for the save file, preferences and logs (default ~/.local/share/brinvale)");
+    app.add_option("--screenshot", screenshot, "Write the last frame to FILE as a 1080 x 1920 PNG");
+    auto* dirOpt = app.add_option("--screenshot-dir", screenshotDir, "Write frames as PNGs into DIR (with --screenshot-every)");
+    auto* everyOpt = app.add_option("--screenshot-every", screenshotEvery, "Write every Nth frame into --screenshot-dir")->check(CLI::PositiveNumber);
+    dirOpt->needs(everyOpt);
+    everyOpt->needs(dirOpt);
+    app.add_option("--script", scriptFile, "Play pointer events from FILE (format below)");
+    app.add_option("--log", logFile, "Also append log lines to FILE");
+    app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
+    app.add_option("--emoji-font", emojiFont, "Colour emoji font file (else BRINVALE_EMOJI_FONT, else Noto Color Emoji)");
+    app.footer(std::string("Script lines: ") + engine::sdl::PointerScript::kFormat +
+               ".\n  Example:  10 down 540 960   then   12 up 540 960   taps the screen's centre.\n"
+               "Exit status: 0 clean run, 1 failure while running, 2 bad arguments or script, 3 no display.");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::string message = e.what();
+        return Fail(kExitUsage, message + " (see brinvale --help)");
     }
-    for (int i = 0; i < frames && !world.QuitRequested(); ++i) world.Step(fixedDt);
-    world.NotifyApplicationQuit();
+    app::InstallQuitSignalHandlers();
+
+    engine::sdl::RunOptions run;
+    run.headless = headless;
+    run.fixedDelta = fixedDt;
+    run.fixedDeltaInWindow = dtOpt->count() > 0;
+    run.frames = seconds > 0 ? static_cast<int64_t>(std::ceil(seconds / fixedDt - 1e-9)) : frames;
+    run.screenshot = screenshot;
+    run.screenshotDir = screenshotDir;
+    run.screenshotEvery = screenshotEvery;
+    run.stopRequested = &app::QuitSignalReceived;
+
+    engine::sdl::FontSettings fontSettings = engine::sdl::FontSettings::FromEnvironment();
+    if (!font.empty()) fontSettings.textFont = font;
+    if (!emojiFont.empty()) fontSettings.emojiFont = emojiFont;
+    std::string fontError;
+    auto fonts = engine::sdl::FontLocator::Locate(fontSettings, engine::sdl::FontSearch::Standard(), fontError);
+    if (!fonts) return Fail(kExitFailure, fontError);
+    run.fonts = *fonts;
+
+    if (!scriptFile.empty()) {
+        try {
+            run.script = engine::sdl::PointerScript::Load(scriptFile);
+        } catch (const engine::sdl::ScriptError& e) {
+            return Fail(kExitUsage, std::string("script ") + e.what());
+        }
+    }
+    if (!logFile.empty() && !std::ofstream(logFile, std::ios::app))
+        return Fail(kExitFailure, "the log file '" + logFile + "' cannot be opened for writing");
+
+    try {
+        engine::sdl::Runner runner(run);
+        engine::WorldOptions options;
+        options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+        options.assetRoot = content::DefaultAssetRoot();
+        options.seed = seed;
+        engine::World world(options);
+        world.GetLog().AddSink(engine::Log::StdoutSink());
+        if (!logFile.empty()) world.GetLog().AddSink(engine::Log::FileSink(logFile));
+        content::RegisterContent(world);
+        world.LoadScene(content::kSystemSceneName);
+        runner.Run(world);
+    } catch (const engine::sdl::NoDisplayError& e) {
+        return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");
+    } catch (const std::exception& e) {
+        return Fail(kExitFailure, e.what());
+    }
     return 0;
 }

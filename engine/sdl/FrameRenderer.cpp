@@ -1,0 +1,194 @@
+#include "engine/sdl/FrameRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+SDL_Color ToColor(glm::vec4 c) {
+    const auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+bool Near(float a, float b) { return std::abs(a - b) < 0.01f; }
+
+// An unrotated quad: top edge level and left edge upright.
+bool AxisAligned(const Quad& q) { return Near(q[0].y, q[1].y) && Near(q[0].x, q[3].x) && Near(q[1].x, q[2].x) && Near(q[3].y, q[2].y); }
+
+struct Bounds {
+    float minX, minY, maxX, maxY;
+};
+
+Bounds BoundsOf(const Quad& q) {
+    Bounds b{q[0].x, q[0].y, q[0].x, q[0].y};
+    for (const auto& p : q) {
+        b.minX = std::min(b.minX, p.x);
+        b.minY = std::min(b.minY, p.y);
+        b.maxX = std::max(b.maxX, p.x);
+        b.maxY = std::max(b.maxY, p.y);
+    }
+    return b;
+}
+
+bool Outside(const Bounds& b, const SDL_Rect& screen) {
+    return b.maxX < static_cast<float>(screen.x) || b.maxY < static_cast<float>(screen.y) ||
+           b.minX > static_cast<float>(screen.x + screen.w) || b.minY > static_cast<float>(screen.y + screen.h);
+}
+
+void AppendQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const Quad& q, SDL_Color color) {
+    const int base = static_cast<int>(vertices.size());
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (size_t i = 0; i < 4; ++i) vertices.push_back({{q[i].x, q[i].y}, color, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+}
+
+}  // namespace
+
+void FrameRenderer::Render(const std::vector<DrawCommand>& commands, const Letterbox& letterbox, bool exact) {
+    _cache.BeginFrame(exact);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    _screen = {static_cast<int>(std::lround(letterbox.offset.x)), static_cast<int>(std::lround(letterbox.offset.y)),
+               static_cast<int>(std::lround(letterbox.referenceWidth * letterbox.scale)),
+               static_cast<int>(std::lround(letterbox.referenceHeight * letterbox.scale))};
+    SDL_RenderSetClipRect(_renderer, &_screen);
+    for (const DrawCommand& cmd : commands) {
+        switch (cmd.kind) {
+        case eDrawKind::Clear: {
+            const SDL_Color c = ToColor(cmd.color);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+            SDL_RenderFillRect(_renderer, &_screen);
+            break;
+        }
+        case eDrawKind::Picture:
+            Picture(cmd);
+            break;
+        case eDrawKind::Fill:
+            Fill(cmd);
+            break;
+        case eDrawKind::Text:
+            Label(cmd);
+            break;
+        case eDrawKind::Particles:
+            Particles(cmd);
+            break;
+        }
+    }
+    _cache.EndFrame();
+}
+
+void FrameRenderer::Picture(const DrawCommand& cmd) {
+    const Quad& q = cmd.quad;
+    const int w = static_cast<int>(std::lround(glm::length(q[1] - q[0])));
+    const int h = static_cast<int>(std::lround(glm::length(q[3] - q[0])));
+    if (w < 1 || h < 1 || Outside(BoundsOf(q), _screen)) return;
+    const CachedTexture t = _cache.Picture(*cmd.sprite, w, h);
+    if (!t.texture) return;
+    const SDL_Color c = ToColor(cmd.color);
+    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.texture, c.a);
+    SDL_SetTextureBlendMode(t.texture, t.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (AxisAligned(q)) {
+        const bool flipX = q[1].x < q[0].x;
+        const bool flipY = q[3].y < q[0].y;
+        const Bounds b = BoundsOf(q);
+        if (!flipX && !flipY && t.width == w && t.height == h) {
+            const SDL_Rect dst{static_cast<int>(std::lround(b.minX)), static_cast<int>(std::lround(b.minY)), w, h};
+            SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
+            return;
+        }
+        const SDL_FRect dst{b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY};
+        if (!flipX && !flipY) {
+            SDL_RenderCopyF(_renderer, t.texture, nullptr, &dst);
+            return;
+        }
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(_renderer, t.texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Geometry is tinted by its vertices.
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    _vertices.clear();
+    _indices.clear();
+    AppendQuad(_vertices, _indices, q, c);
+    SDL_RenderGeometry(_renderer, t.texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
+                       static_cast<int>(_indices.size()));
+}
+
+void FrameRenderer::Fill(const DrawCommand& cmd) {
+    const Bounds b = BoundsOf(cmd.quad);
+    if (Outside(b, _screen)) return;
+    const SDL_Color c = ToColor(cmd.color);
+    if (c.a == 0) return;
+    SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (AxisAligned(cmd.quad)) {
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        const SDL_FRect r{b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY};
+        SDL_RenderFillRectF(_renderer, &r);
+        return;
+    }
+    _vertices.clear();
+    _indices.clear();
+    AppendQuad(_vertices, _indices, cmd.quad, c);
+    SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
+                       static_cast<int>(_indices.size()));
+}
+
+void FrameRenderer::Label(const DrawCommand& cmd) {
+    const Bounds b = BoundsOf(cmd.quad);
+    const int pixels = static_cast<int>(std::lround(cmd.fontPixels));
+    if (pixels < 1) return;
+    float scale = 1;
+    const CachedTexture t = _cache.Label(cmd.text, cmd.bold, cmd.alignment, pixels, scale);
+    if (!t.texture) return;
+    const SDL_Color c = ToColor(cmd.color);
+    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.texture, c.a);
+    const float w = static_cast<float>(t.width) * scale;
+    const float h = static_cast<float>(t.height) * scale;
+    const float x = cmd.alignment == eTextAlign::Left    ? b.minX
+                    : cmd.alignment == eTextAlign::Right ? b.maxX - w
+                                                         : (b.minX + b.maxX - w) * 0.5f;
+    const float y = (b.minY + b.maxY - h) * 0.5f;
+    if (scale == 1.0f) {
+        const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.width, t.height};
+        SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
+    } else {
+        const SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(_renderer, t.texture, nullptr, &dst);
+    }
+}
+
+void FrameRenderer::Particles(const DrawCommand& cmd) {
+    _vertices.clear();
+    _indices.clear();
+    float largest = 0;
+    for (const ParticleQuad& p : cmd.particles) {
+        if (Outside(BoundsOf(p.quad), _screen)) continue;
+        AppendQuad(_vertices, _indices, p.quad, ToColor(p.color));
+        largest = std::max(largest, glm::length(p.quad[1] - p.quad[0]));
+    }
+    if (_indices.empty()) return;
+    SDL_Texture* texture = nullptr;
+    if (cmd.sprite) {
+        const int side = std::max(1, static_cast<int>(std::lround(largest)));
+        const CachedTexture t = _cache.Picture(*cmd.sprite, side, side);
+        if (!t.texture) return;
+        texture = t.texture;
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
+                       static_cast<int>(_indices.size()));
+}
+
+}  // namespace engine::sdl

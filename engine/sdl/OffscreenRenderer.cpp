@@ -1,0 +1,56 @@
+#include "engine/sdl/OffscreenRenderer.h"
+
+#include <SDL2/SDL_image.h>
+#include <cstdio>
+#include <fmt/format.h>
+
+#include "engine/sdl/BackendError.h"
+#include "engine/sdl/FrameRenderer.h"
+
+namespace engine::sdl {
+
+struct OffscreenRenderer::Impl {
+    SurfaceHandle surface;
+    RendererHandle renderer;
+    std::unique_ptr<TextureCache> cache;
+    std::unique_ptr<FrameRenderer> frame;
+    Log* log = nullptr;
+
+    void Report(const std::string& line) const {
+        if (log) log->Error(line);
+        else std::fprintf(stderr, "%s\n", line.c_str());
+    }
+};
+
+OffscreenRenderer::OffscreenRenderer(int width, int height, const FontPaths& fonts) : _impl(std::make_unique<Impl>()) {
+    _impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!_impl->surface) throw BackendError(fmt::format("the {} x {} offscreen surface cannot be made: {}", width, height, SDL_GetError()));
+    _impl->renderer.reset(SDL_CreateSoftwareRenderer(_impl->surface.get()));
+    if (!_impl->renderer) throw BackendError(std::string("the software renderer cannot start: ") + SDL_GetError());
+    _impl->cache = std::make_unique<TextureCache>(_impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); });
+    _impl->frame = std::make_unique<FrameRenderer>(_impl->renderer.get(), *_impl->cache);
+}
+
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+void OffscreenRenderer::AttachLog(Log* log) { _impl->log = log; }
+
+int OffscreenRenderer::Width() const { return _impl->surface->w; }
+int OffscreenRenderer::Height() const { return _impl->surface->h; }
+
+void OffscreenRenderer::Draw(const World& world, bool exact) {
+    const Letterbox box = Letterbox::Fit(world.ScreenWidth(), world.ScreenHeight(), Width(), Height());
+    _impl->frame->Render(BuildDrawList(world, box), box, exact);
+    SDL_RenderPresent(_impl->renderer.get());
+}
+
+void OffscreenRenderer::SavePng(const std::filesystem::path& path) const {
+    if (IMG_SavePNG(_impl->surface.get(), path.c_str()) != 0)
+        throw BackendError(fmt::format("the screenshot '{}' cannot be written: {}", path.string(), IMG_GetError()));
+}
+
+PixelImage OffscreenRenderer::Pixels() const { return ToPixelImage(_impl->surface.get()); }
+
+size_t OffscreenRenderer::CachedTextureCount() const { return _impl->cache->TextureCount(); }
+
+}  // namespace engine::sdl

@@ -1,0 +1,152 @@
+#include "engine/sdl/Runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fmt/format.h>
+#include <thread>
+
+#include "engine/Input.h"
+#include "engine/sdl/BackendError.h"
+#include "engine/sdl/EventPump.h"
+#include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/SoundDevice.h"
+#include "engine/sdl/WindowScreen.h"
+
+namespace engine::sdl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Headless wall-clock time starts at 2025-01-01 00:00:00 UTC and moves with frame time.
+constexpr std::chrono::seconds kHeadlessEpoch{1735689600};
+// A measured frame longer than this (a breakpoint, a dragged window) counts as this long.
+constexpr double kLongestFrame = 0.1;
+constexpr double kFramePeriod = 1.0 / 60.0;
+
+void PrepareFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir))
+        throw BackendError(fmt::format("the screenshot folder '{}' cannot be made: {}", dir.string(),
+                                       ec ? ec.message() : "not a folder"));
+}
+
+void Pace(Clock::time_point frameStart) {
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFramePeriod)));
+}
+
+// One run of a world on the runner's screen.
+class Session {
+public:
+    Session(World& world, const RunOptions& options, OffscreenRenderer* offscreen, WindowScreen* window)
+        : _world(world), _options(options), _offscreen(offscreen), _window(window) {
+        if (offscreen) offscreen->AttachLog(&world.GetLog());
+        if (window) {
+            window->AttachLog(&world.GetLog());
+            _pump = std::make_unique<EventPump>(world);
+            _sound = std::make_unique<SoundDevice>(world);
+        } else {
+            world.GetTime().SetWallClock([&world] {
+                return std::chrono::system_clock::time_point(kHeadlessEpoch) +
+                       std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::duration<double>(world.GetTime().UnscaledTime()));
+            });
+        }
+    }
+
+    ~Session() {
+        if (_offscreen) _offscreen->AttachLog(nullptr);
+        if (_window) _window->AttachLog(nullptr);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    RunResult Loop() {
+        RunResult result;
+        Input& input = _world.System<Input>();
+        Clock::time_point last = Clock::now();
+        bool quit = false;
+        for (int64_t frame = 1; _options.frames == 0 || frame <= _options.frames; ++frame) {
+            if (_pump && _pump->Pump(_window->Mapping(_world))) quit = true;
+            if (_options.stopRequested && _options.stopRequested()) quit = true;
+            if (quit || _world.QuitRequested()) break;
+            if (_options.script) _options.script->QueueFrame(frame, input);
+            const Clock::time_point now = Clock::now();
+            double delta = _options.fixedDelta;
+            if (_window && !_options.fixedDeltaInWindow && frame > 1)
+                delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
+            last = now;
+            _world.Step(delta);
+            result.framesRun = frame;
+            const bool shot = _options.screenshotEvery > 0 && !_options.screenshotDir.empty() &&
+                              frame % _options.screenshotEvery == 0;
+            if (_offscreen) {
+                _offscreen->Draw(_world, shot);
+                if (shot) _offscreen->SavePng(ScreenshotName(_options.screenshotDir, frame));
+            } else {
+                if (!_pump->Minimized()) _window->Draw(_world);
+                if (shot) Capture().SavePng(ScreenshotName(_options.screenshotDir, frame));
+                if (!_window->WaitsForRefresh() || _pump->Minimized()) Pace(now);
+            }
+        }
+        if (!_options.screenshot.empty()) Capture().SavePng(_options.screenshot);
+        result.quitByRequest = quit || _world.QuitRequested();
+        return result;
+    }
+
+private:
+    // The current frame drawn at the full reference size, every picture at its own size.
+    OffscreenRenderer& Capture() {
+        OffscreenRenderer* target = _offscreen;
+        if (!target) {
+            if (!_capture)
+                _capture = std::make_unique<OffscreenRenderer>(static_cast<int>(_world.ScreenWidth()),
+                                                               static_cast<int>(_world.ScreenHeight()), _options.fonts);
+            _capture->AttachLog(&_world.GetLog());
+            target = _capture.get();
+        }
+        target->Draw(_world, true);
+        return *target;
+    }
+
+    World& _world;
+    const RunOptions& _options;
+    OffscreenRenderer* _offscreen;
+    WindowScreen* _window;
+    std::unique_ptr<OffscreenRenderer> _capture;
+    std::unique_ptr<EventPump> _pump;
+    std::unique_ptr<SoundDevice> _sound;
+};
+
+}  // namespace
+
+std::filesystem::path ScreenshotName(const std::filesystem::path& dir, int64_t frame) {
+    return dir / fmt::format("frame-{:06d}.png", frame);
+}
+
+Runner::Runner(RunOptions options) : _options(std::move(options)) {
+    if (_options.headless)
+        _offscreen = std::make_unique<OffscreenRenderer>(_options.headlessWidth, _options.headlessHeight, _options.fonts);
+    else
+        _window = std::make_unique<WindowScreen>(_options.windowWidth, _options.windowHeight, "Brinvale", _options.fonts);
+    if (!_options.screenshotDir.empty() && _options.screenshotEvery > 0) PrepareFolder(_options.screenshotDir);
+}
+
+Runner::~Runner() = default;
+
+RunResult Runner::Run(World& world) {
+    RunResult result;
+    try {
+        Session session(world, _options, _offscreen.get(), _window.get());
+        result = session.Loop();
+    } catch (...) {
+        // Whatever stopped the run, components still get to save on the way out.
+        world.NotifyApplicationQuit();
+        throw;
+    }
+    world.NotifyApplicationQuit();
+    return result;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,71 @@
+#pragma once
+// The frame loop of the app, in a window or headless. A headless run needs no display: it steps the world with
+// a fixed delta, moves the world's wall clock with frame time (so a run is the same for the same seed), draws
+// every frame with the software renderer offscreen and keeps sound silent (the audio output still records).
+// A windowed run measures frame time (unless a fixed delta is given), plays sound and takes the mouse or touch.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/World.h"
+#include "engine/sdl/FontLocator.h"
+#include "engine/sdl/PointerScript.h"
+
+namespace engine::sdl {
+
+struct RunOptions {
+    bool headless = false;
+    // Frames to run; 0 runs until the game or the player quits.
+    int64_t frames = 0;
+    double fixedDelta = 1.0 / 60.0;
+    // Windowed runs measure frame time unless this is set.
+    bool fixedDeltaInWindow = false;
+    // The last frame as a 1080 x 1920 PNG.
+    std::filesystem::path screenshot;
+    // Every `screenshotEvery` frames a PNG named frame-NNNNNN.png in this folder.
+    std::filesystem::path screenshotDir;
+    int64_t screenshotEvery = 0;
+    std::optional<PointerScript> script;
+    FontPaths fonts;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    int headlessWidth = 1080;
+    int headlessHeight = 1920;
+    // Polled every frame; true ends the run as a quit (SIGINT, SIGTERM).
+    std::function<bool()> stopRequested;
+};
+
+struct RunResult {
+    int64_t framesRun = 0;
+    bool quitByRequest = false;
+};
+
+class WindowScreen;
+class OffscreenRenderer;
+
+class Runner {
+public:
+    // Opens the window or the offscreen surface, before any world exists. Raises NoDisplayError without a
+    // display for a window, and BackendError when drawing cannot start (a font that cannot be opened).
+    explicit Runner(RunOptions options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Runs until the frame count is reached or a quit is asked for (window closed, stop requested, the game
+    // asked); components then get the quit notification, also when a screenshot cannot be written
+    // (BackendError).
+    RunResult Run(World& world);
+
+private:
+    RunOptions _options;
+    std::unique_ptr<OffscreenRenderer> _offscreen;
+    std::unique_ptr<WindowScreen> _window;
+};
+
+// The file name of frame `frame` in a screenshot folder.
+std::filesystem::path ScreenshotName(const std::filesystem::path& dir, int64_t frame);
+
+}  // namespace engine::sdl

@@ -1,0 +1,186 @@
+#include "engine/sdl/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/sdl/BackendError.h"
+#include "engine/sdl/Raster.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// Frames a texture may go undrawn before it is released (three seconds at 60 frames a second).
+constexpr int64_t kKeepFrames = 180;
+// Texture memory kept at most; the least recently drawn go first beyond it.
+constexpr size_t kBudgetBytes = 192u << 20;
+
+FontHandle OpenFont(const std::filesystem::path& path, int size, const char* what) {
+    FontHandle font(TTF_OpenFont(path.c_str(), size));
+    if (!font) throw BackendError(fmt::format("the {} font '{}' cannot be opened: {}", what, path.string(), TTF_GetError()));
+    return font;
+}
+
+std::string SpriteKey(const Sprite& s) {
+    if (s.kind == eSpriteKind::Emoji) return "E" + s.glyph;
+    return fmt::format("S{}:{:08x}:{:08x}:{:.3f}", static_cast<int>(s.kind), PixelImage::Pack(s.color),
+                       PixelImage::Pack(s.color2), s.cornerRadius);
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const FontPaths& fonts, Warn warn)
+    : _renderer(renderer), _warn(std::move(warn)) {
+    _text = OpenFont(fonts.text, 48, "text");
+    if (!fonts.boldText.empty()) _bold = OpenFont(fonts.boldText, 48, "bold text");
+    // A bitmap font: the size picks the first (and only) strike.
+    _emoji = OpenFont(fonts.emoji, 0, "emoji");
+}
+
+void TextureCache::BeginFrame(bool exact) {
+    ++_frame;
+    _exact = exact;
+}
+
+void TextureCache::EndFrame() {
+    const auto release = [&](std::unordered_map<std::string, Entry>& entries) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            auto& sizes = it->second.sizes;
+            std::erase_if(sizes, [&](const Sized& s) {
+                if (s.lastUsed >= _frame - kKeepFrames) return false;
+                _bytes -= static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4;
+                return true;
+            });
+            std::erase_if(it->second.pending, [&](const auto& p) { return p.second < _frame - 1; });
+            if (sizes.empty() && it->second.lastUsed < _frame - kKeepFrames) it = entries.erase(it);
+            else ++it;
+        }
+    };
+    release(_pictures);
+    release(_labels);
+    std::erase_if(_emojiMasters, [&](const auto& m) {
+        auto it = _pictures.find("E" + m.first);
+        return it == _pictures.end();
+    });
+    while (_bytes > kBudgetBytes) {
+        Sized* oldest = nullptr;
+        Entry* owner = nullptr;
+        for (auto* entries : {&_pictures, &_labels})
+            for (auto& [key, entry] : *entries)
+                for (auto& s : entry.sizes)
+                    if (s.lastUsed < _frame && (!oldest || s.lastUsed < oldest->lastUsed)) {
+                        oldest = &s;
+                        owner = &entry;
+                    }
+        if (!oldest) break;
+        _bytes -= static_cast<size_t>(oldest->width) * static_cast<size_t>(oldest->height) * 4;
+        std::erase_if(owner->sizes, [&](const Sized& s) { return &s == oldest; });
+    }
+}
+
+size_t TextureCache::TextureCount() const {
+    size_t n = 0;
+    for (const auto* entries : {&_pictures, &_labels})
+        for (const auto& [key, entry] : *entries) n += entry.sizes.size();
+    return n;
+}
+
+TextureHandle TextureCache::Upload(const PixelImage& image) {
+    TextureHandle texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
+    if (!texture) return texture;
+    SDL_UpdateTexture(texture.get(), nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+TextureCache::Sized* TextureCache::Find(Entry& entry, glm::ivec2 key, const Maker& make) {
+    entry.lastUsed = _frame;
+    for (auto& s : entry.sizes)
+        if (s.key == key) {
+            s.lastUsed = _frame;
+            return &s;
+        }
+    if (entry.failed) return nullptr;
+    auto pending = std::find_if(entry.pending.begin(), entry.pending.end(), [&](const auto& p) { return p.first == key; });
+    const bool settled = _exact || entry.sizes.empty() || (pending != entry.pending.end() && pending->second == _frame - 1);
+    if (!settled) {
+        if (pending == entry.pending.end()) entry.pending.emplace_back(key, _frame);
+        else pending->second = _frame;
+        Sized* nearest = nullptr;
+        int best = 0;
+        for (auto& s : entry.sizes) {
+            const int d = std::abs(s.key.x - key.x) + std::abs(s.key.y - key.y);
+            if (!nearest || d < best) {
+                nearest = &s;
+                best = d;
+            }
+        }
+        nearest->lastUsed = _frame;
+        return nearest;
+    }
+    if (pending != entry.pending.end()) entry.pending.erase(pending);
+    const PixelImage image = make();
+    TextureHandle texture = image.Empty() ? nullptr : Upload(image);
+    if (!texture) {
+        entry.failed = true;
+        return nullptr;
+    }
+    _bytes += static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+    entry.sizes.push_back({key, std::move(texture), image.width, image.height, image.Opaque(), _frame});
+    return &entry.sizes.back();
+}
+
+const PixelImage* TextureCache::EmojiMaster(const Sprite& sprite) {
+    if (auto it = _emojiMasters.find(sprite.glyph); it != _emojiMasters.end()) return &it->second;
+    SurfaceHandle surface(TTF_RenderUTF8_Blended(_emoji.get(), sprite.glyph.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (!surface) {
+        _warn(fmt::format("[Render] the emoji '{}' cannot be drawn: {}", sprite.glyph, TTF_GetError()));
+        return nullptr;
+    }
+    return &_emojiMasters.emplace(sprite.glyph, PadToSquare(ToPixelImage(surface.get()))).first->second;
+}
+
+CachedTexture TextureCache::Picture(const Sprite& sprite, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    if (sprite.kind == eSpriteKind::Emoji && sprite.glyph.empty()) return {};
+    Entry& entry = _pictures[SpriteKey(sprite)];
+    Sized* s = Find(entry, {width, height}, [&]() -> PixelImage {
+        if (sprite.kind != eSpriteKind::Emoji) return RasterizeShape(sprite, width, height);
+        const PixelImage* master = EmojiMaster(sprite);
+        return master ? Resample(*master, width, height) : PixelImage{};
+    });
+    if (!s) return {};
+    return {s->texture.get(), s->width, s->height, s->opaque};
+}
+
+PixelImage TextureCache::RenderLabel(const std::string& text, bool bold, eTextAlign alignment, int pixels) {
+    TTF_Font* font = bold && _bold ? _bold.get() : _text.get();
+    TTF_SetFontSize(font, pixels);
+    TTF_SetFontStyle(font, bold && !_bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontWrappedAlign(font, alignment == eTextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : alignment == eTextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+    const SDL_Color white{255, 255, 255, 255};
+    // A wrap length of 0 breaks lines only at newlines.
+    SurfaceHandle surface(text.find('\n') != std::string::npos ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0)
+                                                               : TTF_RenderUTF8_Blended(font, text.c_str(), white));
+    if (!surface) {
+        _warn(fmt::format("[Render] the text '{}' cannot be drawn: {}", text, TTF_GetError()));
+        return {};
+    }
+    return ToPixelImage(surface.get());
+}
+
+CachedTexture TextureCache::Label(const std::string& text, bool bold, eTextAlign alignment, int pixels, float& scale) {
+    scale = 1.0f;
+    pixels = std::clamp(pixels, 1, 1024);
+    Entry& entry = _labels[fmt::format("{}{}|{}", bold ? 'B' : 'R', static_cast<int>(alignment), text)];
+    Sized* s = Find(entry, {pixels, 0}, [&] { return RenderLabel(text, bold, alignment, pixels); });
+    if (!s) return {};
+    scale = static_cast<float>(pixels) / static_cast<float>(s->key.x);
+    return {s->texture.get(), s->width, s->height, false};
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,89 @@
+#pragma once
+// Textures of sprites and text labels, made at the pixel size they are drawn at (the software renderer
+// copies unscaled pictures several times faster than it scales them) and kept while they are in use.
+// A size seen for the first time while an older size exists (a picture growing in a tween) draws the older
+// texture scaled; a size asked for on two frames running gets its own texture. Backend-internal.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Sprite.h"
+#include "engine/UI.h"
+#include "engine/sdl/FontLocator.h"
+#include "engine/sdl/PixelImage.h"
+#include "engine/sdl/SdlHandles.h"
+
+namespace engine::sdl {
+
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    // The texture's own size.
+    int width = 0;
+    int height = 0;
+    bool opaque = false;
+};
+
+class TextureCache {
+public:
+    using Warn = std::function<void(const std::string&)>;
+
+    // Opens the fonts; raises BackendError naming a font that cannot be opened.
+    TextureCache(SDL_Renderer* renderer, const FontPaths& fonts, Warn warn);
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // `exact`: every picture of this frame gets a texture of its own size (frames that are saved).
+    void BeginFrame(bool exact);
+    // Lets go of textures that have not been drawn for a while.
+    void EndFrame();
+
+    // The sprite at width x height, or the nearest texture of it while that size is new; null texture when it
+    // cannot be drawn.
+    CachedTexture Picture(const Sprite& sprite, int width, int height);
+    // A white label whose glyphs are `pixels` high; `scale` says how much to stretch the texture when it was
+    // made for another size.
+    CachedTexture Label(const std::string& text, bool bold, eTextAlign alignment, int pixels, float& scale);
+
+    size_t TextureCount() const;
+
+private:
+    struct Sized {
+        // What the texture was made for: the picture's size, or a label's glyph height (and 0).
+        glm::ivec2 key;
+        TextureHandle texture;
+        int width;
+        int height;
+        bool opaque;
+        int64_t lastUsed;
+    };
+    struct Entry {
+        std::vector<Sized> sizes;
+        // Sizes asked for without a texture yet, with the frame they were last asked for.
+        std::vector<std::pair<glm::ivec2, int64_t>> pending;
+        int64_t lastUsed = 0;
+        bool failed = false;
+    };
+    using Maker = std::function<PixelImage()>;
+    // The texture made for `key`, made now when the size is settled, else the one made for the nearest key.
+    Sized* Find(Entry& entry, glm::ivec2 key, const Maker& make);
+    TextureHandle Upload(const PixelImage& image);
+    const PixelImage* EmojiMaster(const Sprite& sprite);
+    PixelImage RenderLabel(const std::string& text, bool bold, eTextAlign alignment, int pixels);
+
+    SDL_Renderer* _renderer;
+    Warn _warn;
+    TtfSession _ttf;
+    FontHandle _text;
+    FontHandle _bold;
+    FontHandle _emoji;
+    int64_t _frame = 0;
+    bool _exact = false;
+    std::unordered_map<std::string, Entry> _pictures;
+    std::unordered_map<std::string, Entry> _labels;
+    std::unordered_map<std::string, PixelImage> _emojiMasters;
+    size_t _bytes = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,103 @@
+#include "engine/sdl/WindowScreen.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cstdio>
+#include <fmt/format.h>
+
+#include "engine/sdl/BackendError.h"
+#include "engine/sdl/FrameRenderer.h"
+
+namespace engine::sdl {
+
+struct WindowScreen::Impl {
+    std::unique_ptr<SubsystemSession> video;
+    WindowHandle window;
+    RendererHandle renderer;
+    std::unique_ptr<TextureCache> cache;
+    std::unique_ptr<FrameRenderer> frame;
+    Log* log = nullptr;
+
+    void Report(const std::string& line) const {
+        if (log) log->Error(line);
+        else std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    bool vsync = false;
+};
+
+namespace {
+
+// SDL falls back to drivers that show nothing when no display answers; those count as no display unless
+// SDL_VIDEODRIVER asked for them by name.
+bool IsSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool IsInvisibleDriver(const char* driver) {
+    if (IsSet("SDL_VIDEODRIVER")) return false;
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+WindowScreen::WindowScreen(int width, int height, const std::string& title, const FontPaths& fonts)
+    : _impl(std::make_unique<Impl>()) {
+    // With neither an X nor a Wayland display named only the console can still show a window; asking for it
+    // directly keeps the other probes from printing complaints of their own.
+    const bool consoleOnly = !IsSet("SDL_VIDEODRIVER") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+    if (consoleOnly) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+    try {
+        _impl->video = std::make_unique<SubsystemSession>(SDL_INIT_VIDEO, "video");
+    } catch (const BackendError&) {
+        throw NoDisplayError(consoleOnly ? std::string("no display was found (DISPLAY and WAYLAND_DISPLAY are not set)")
+                                         : fmt::format("no display was found ({})", SDL_GetError()));
+    }
+    if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) throw NoDisplayError("no display was found");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    _impl->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!_impl->window) throw NoDisplayError(fmt::format("no window could be opened ({})", SDL_GetError()));
+    _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!_impl->renderer) _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!_impl->renderer) throw BackendError(std::string("no renderer works on this display: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_impl->renderer.get(), &info);
+    _impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    _impl->cache = std::make_unique<TextureCache>(_impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); });
+    _impl->frame = std::make_unique<FrameRenderer>(_impl->renderer.get(), *_impl->cache);
+}
+
+WindowScreen::~WindowScreen() = default;
+
+void WindowScreen::AttachLog(Log* log) { _impl->log = log; }
+
+PointerMapping WindowScreen::Mapping(const World& world) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(_impl->window.get(), &ww, &wh);
+    SDL_GetRendererOutputSize(_impl->renderer.get(), &ow, &oh);
+    PointerMapping m;
+    m.windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
+    m.outputSize = {static_cast<float>(ow), static_cast<float>(oh)};
+    m.letterbox = Letterbox::Fit(world.ScreenWidth(), world.ScreenHeight(), std::max(ow, 1), std::max(oh, 1));
+    return m;
+}
+
+void WindowScreen::Draw(const World& world) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(_impl->renderer.get(), &ow, &oh);
+    if (ow <= 0 || oh <= 0) return;
+    const Letterbox box = Letterbox::Fit(world.ScreenWidth(), world.ScreenHeight(), ow, oh);
+    _impl->frame->Render(BuildDrawList(world, box), box, false);
+    SDL_RenderPresent(_impl->renderer.get());
+}
+
+bool WindowScreen::WaitsForRefresh() const { return _impl->vsync; }
+
+std::string WindowScreen::RendererName() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_impl->renderer.get(), &info);
+    return info.name ? info.name : "";
+}
+
+}  // namespace engine::sdl

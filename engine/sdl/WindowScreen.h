@@ -1,0 +1,34 @@
+#pragma once
+// The desktop window: portrait (540 x 960 unless told), resizable, the reference screen letterboxed into it and
+// drawn at the display's full pixel density.
+#include <memory>
+#include <string>
+
+#include "engine/World.h"
+#include "engine/sdl/EventPump.h"
+#include "engine/sdl/FontLocator.h"
+
+namespace engine::sdl {
+
+class WindowScreen {
+public:
+    // Raises NoDisplayError when there is no display to open it on, BackendError for other failures.
+    WindowScreen(int width, int height, const std::string& title, const FontPaths& fonts);
+    // Where drawing problems (a glyph that cannot be drawn) are reported; standard error until then.
+    void AttachLog(Log* log);
+    ~WindowScreen();
+    WindowScreen(const WindowScreen&) = delete;
+    WindowScreen& operator=(const WindowScreen&) = delete;
+
+    // Draws one frame and shows it (waiting for the display's refresh when it offers that).
+    void Draw(const World& world);
+    PointerMapping Mapping(const World& world) const;
+    bool WaitsForRefresh() const;
+    std::string RendererName() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine::sdl
