@@ -3,11 +3,10 @@
 // matching entry and skip null entries; a type that is not configured answers null or false.
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "config/ItemData.h"
 #include "config/LayoutData.h"

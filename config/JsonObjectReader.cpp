@@ -120,10 +120,11 @@ bool JsonObjectReader::Bool(std::string_view key, bool fallback) {
 int32_t JsonObjectReader::Int32(std::string_view key, int32_t fallback) {
     const nlohmann::json* v = Find(key);
     if (!v) return fallback;
-    const bool fits = (v->is_number_unsigned() && v->get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}) ||
-                      (v->is_number_integer() && !v->is_number_unsigned() &&
-                       v->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                       v->get<int64_t>() <= std::numeric_limits<int32_t>::max());
+    const bool fits =
+        (v->is_number_unsigned() && v->get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}) ||
+        (v->is_number_integer() && !v->is_number_unsigned() &&
+         v->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+         v->get<int64_t>() <= std::numeric_limits<int32_t>::max());
     if (!fits) throw JsonFormatError(PointerOf(key), "expected a 32-bit integer, found " + Shown(*v));
     return static_cast<int32_t>(v->get<int64_t>());
 }
@@ -155,7 +156,8 @@ glm::vec3 ReadJsonVec3(const nlohmann::json& value, const std::string& pointer) 
     if (!value.is_array() || value.size() != 3)
         throw JsonFormatError(pointer, "expected an array of three numbers [x, y, z], found " + Shown(value));
     glm::vec3 out(0);
-    for (size_t i = 0; i < 3; ++i) out[static_cast<glm::length_t>(i)] = FiniteFloat(value[i], JsonPointerChild(pointer, i));
+    for (size_t i = 0; i < 3; ++i)
+        out[static_cast<glm::length_t>(i)] = FiniteFloat(value[i], JsonPointerChild(pointer, i));
     return out;
 }
 

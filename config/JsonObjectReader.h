@@ -3,13 +3,12 @@
 // for a value of the wrong kind and, on request, for members nobody asked for (a misspelt field name would
 // otherwise be silently ignored).
 #include <cstdint>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
 
 namespace config {
 

@@ -1,11 +1,10 @@
 #pragma once
 // The header of a level: its scene, its character table and its placement values.
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "config/ItemTypeDefine.h"
 #include "config/LvPositionSettings.h"

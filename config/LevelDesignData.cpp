@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "config/JsonAsset.h"
 #include "config/JsonFormatError.h"
@@ -53,7 +52,9 @@ nlohmann::json FloatJson(float value) {
     return std::stod(std::string(buffer, result.ptr));
 }
 
-nlohmann::json Vec3Json(const glm::vec3& v) { return nlohmann::json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
+nlohmann::json Vec3Json(const glm::vec3& v) {
+    return nlohmann::json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)});
+}
 
 std::optional<ItemTypeDefine> ReadItemTypeDefine(const nlohmann::json& json, const std::string& pointer) {
     if (json.is_null()) return std::nullopt;
@@ -230,7 +231,8 @@ uint8_t LevelDesignData::GetGradeFromLayoutString(std::u16string_view layoutStri
 }
 
 eLinkLogicType LevelDesignData::GetLogicTypeFromItemData(const ItemData* itemData, int grade) {
-    if (!itemData || grade < 0 || static_cast<size_t>(grade) >= itemData->gradeData.size()) return eLinkLogicType::DontUse;
+    if (!itemData || grade < 0 || static_cast<size_t>(grade) >= itemData->gradeData.size())
+        return eLinkLogicType::DontUse;
     return itemData->gradeData[static_cast<size_t>(grade)].specificLogic;
 }
 
@@ -342,7 +344,8 @@ nlohmann::json LevelDesignData::ToJson() const {
                               {"layoutText", Utf16ToUtf8(stage->LayoutText())}});
         }
         nlohmann::json entry;
-        entry["largeLevelHeader"] = level->largeLevelHeader ? HeaderJson(*level->largeLevelHeader) : nlohmann::json(nullptr);
+        entry["largeLevelHeader"] =
+            level->largeLevelHeader ? HeaderJson(*level->largeLevelHeader) : nlohmann::json(nullptr);
         entry["smallLevels"] = std::move(stages);
         out.push_back(std::move(entry));
     }

@@ -3,15 +3,14 @@
 // about them. Level and stage indices are 0-based; x is the column, y the row. Missing data (an index out of
 // range, a null level or stage, no header) answers a neutral value without logging.
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 #include "config/ItemConfig.h"
 #include "config/ItemData.h"
@@ -23,7 +22,7 @@
 namespace engine {
 class Log;
 class Resources;
-}
+}  // namespace engine
 
 class LevelDesignData {
 public:

@@ -42,10 +42,10 @@ std::u16string DecodeUtf32(std::string_view bytes, bool bigEndian, const std::st
     std::u16string out;
     out.reserve(bytes.size() / 4);
     for (size_t i = 0; i < bytes.size(); i += 4) {
-        const char32_t cp = bigEndian ? (Byte(bytes, i) << 24) | (Byte(bytes, i + 1) << 16) | (Byte(bytes, i + 2) << 8) |
-                                            Byte(bytes, i + 3)
-                                      : Byte(bytes, i) | (Byte(bytes, i + 1) << 8) | (Byte(bytes, i + 2) << 16) |
-                                            (Byte(bytes, i + 3) << 24);
+        const char32_t cp =
+            bigEndian
+                ? (Byte(bytes, i) << 24) | (Byte(bytes, i + 1) << 16) | (Byte(bytes, i + 2) << 8) | Byte(bytes, i + 3)
+                : Byte(bytes, i) | (Byte(bytes, i + 1) << 8) | (Byte(bytes, i + 2) << 16) | (Byte(bytes, i + 3) << 24);
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             throw std::runtime_error(path + ": invalid UTF-32 character at byte " + std::to_string(i));
         AppendUtf16(out, cp);

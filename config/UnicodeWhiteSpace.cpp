@@ -7,11 +7,12 @@ namespace config {
 bool IsUnicodeWhiteSpace(char16_t c) {
     // The White_Space property of the Unicode character database.
     return (c >= 0x0009 && c <= 0x000D) || c == 0x0020 || c == 0x0085 || c == 0x00A0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-bool IsUnicodeWhiteSpaceOnly(std::u16string_view text) { return std::all_of(text.begin(), text.end(), IsUnicodeWhiteSpace); }
+bool IsUnicodeWhiteSpaceOnly(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), IsUnicodeWhiteSpace);
+}
 
 std::u16string_view TrimUnicodeWhiteSpace(std::u16string_view text) {
     size_t begin = 0;

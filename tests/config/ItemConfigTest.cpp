@@ -48,7 +48,8 @@ struct MaxGradeCase {
 class ItemConfigIsMaxGrade : public testing::TestWithParam<MaxGradeCase> {
 protected:
     // Ship has 5 grades; the first Shark entry has none, so the second (3 grades) is the one that counts.
-    ItemConfig config = Config({nullptr, Item(Ship, 5), Item(Shark, 0), Item(Shark, 3), Item(eMergeItemType::Dynamite, 0)});
+    ItemConfig config =
+        Config({nullptr, Item(Ship, 5), Item(Shark, 0), Item(Shark, 3), Item(eMergeItemType::Dynamite, 0)});
 };
 
 TEST_P(ItemConfigIsMaxGrade, IsTheSmallerOfTheLastGradeAndMaxGrade) {
@@ -93,7 +94,8 @@ TEST_P(LayoutDataClone, KeepsTypeAndGradeRaisesMaxGradeAndIsNotEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutDataClone,
-                         testing::Values(CloneCase{"GradeAboveMax", 3, 1, false, 3}, CloneCase{"GradeBelowMax", 1, 4, false, 4},
+                         testing::Values(CloneCase{"GradeAboveMax", 3, 1, false, 3},
+                                         CloneCase{"GradeBelowMax", 1, 4, false, 4},
                                          CloneCase{"EmptiedValue", 2, 2, true, 2}),
                          configtest::CaseName());
 
@@ -158,14 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ItemConfigMalformed,
     testing::Values(
         MalformedCase{"NotJson", "{\n  \"configs\": [\n    {\"itemType\": \"Ship\",,}\n  ]\n}", "line 3, column 25"},
-        MalformedCase{"Empty", "", "line 1, column 1"},
-        MalformedCase{"TopLevelArray", "[]", ""},
+        MalformedCase{"Empty", "", "line 1, column 1"}, MalformedCase{"TopLevelArray", "[]", ""},
         MalformedCase{"NoConfigs", "{\"fileVersion\": 1}", "/configs"},
-        MalformedCase{"UnknownType", R"({"configs": [{"itemType": "Ship"}, {"itemType": "Sharc"}]})", "/configs/1/itemType"},
+        MalformedCase{"UnknownType", R"({"configs": [{"itemType": "Ship"}, {"itemType": "Sharc"}]})",
+                      "/configs/1/itemType"},
         MalformedCase{"MissingType", R"({"configs": [{"dataName": "x"}]})", "/configs/0/itemType"},
-        MalformedCase{"GradesNotAnArray", R"({"configs": [{"itemType": "Ship", "gradeData": {}}]})", "/configs/0/gradeData"},
-        MalformedCase{"NullGrade", R"({"configs": [{"itemType": "Ship", "gradeData": [{}, null]}]})", "/configs/0/gradeData/1"},
-        MalformedCase{"UnknownLogic", R"({"configs": [{"itemType": "Ship", "gradeData": [{"specificLogic": "BindGlue"}]}]})",
+        MalformedCase{"GradesNotAnArray", R"({"configs": [{"itemType": "Ship", "gradeData": {}}]})",
+                      "/configs/0/gradeData"},
+        MalformedCase{"NullGrade", R"({"configs": [{"itemType": "Ship", "gradeData": [{}, null]}]})",
+                      "/configs/0/gradeData/1"},
+        MalformedCase{"UnknownLogic",
+                      R"({"configs": [{"itemType": "Ship", "gradeData": [{"specificLogic": "BindGlue"}]}]})",
                       "/configs/0/gradeData/0/specificLogic"},
         MalformedCase{"FailedMinGradeTooBig", R"({"configs": [{"itemType": "Ship", "failedMinGrade": 256}]})",
                       "/configs/0/failedMinGrade"},
@@ -175,10 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "/configs/0/isFailedItem"},
         MalformedCase{"MisspeltField", R"({"configs": [{"itemType": "Ship", "isFailedItme": true}]})",
                       "/configs/0/isFailedItme"},
-        MalformedCase{"MaterialNotAnObject", R"({"configs": [{"itemType": "Ship", "gradeData": [{"targetMaterial": "🛶"}]}]})",
+        MalformedCase{"MaterialNotAnObject",
+                      R"({"configs": [{"itemType": "Ship", "gradeData": [{"targetMaterial": "🛶"}]}]})",
                       "/configs/0/gradeData/0/targetMaterial"},
         MalformedCase{"VersionNotInteger", R"({"fileVersion": 1.5, "configs": []})", "/fileVersion"},
-        MalformedCase{"BadUtf8", "{\"configs\": [{\"itemType\": \"Ship\", \"dataName\": \"\xC3\"}]}", "line 1, column 49"}),
+        MalformedCase{"BadUtf8", "{\"configs\": [{\"itemType\": \"Ship\", \"dataName\": \"\xC3\"}]}",
+                      "line 1, column 49"}),
     configtest::CaseName());
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -195,7 +202,8 @@ TEST(ItemConfigResource, MissingAssetIsNullWithoutLogging) {
 
 TEST(ItemConfigResource, MalformedAssetIsLoggedOnceAndAnswersAsEmpty) {
     testkit::TempDir assets;
-    WriteFile(assets.Path() / "InGame/ItemConfig.json", R"({"configs": [{"itemType": "Ship"}, {"itemType": "Sharc"}]})");
+    WriteFile(assets.Path() / "InGame/ItemConfig.json",
+              R"({"configs": [{"itemType": "Ship"}, {"itemType": "Sharc"}]})");
     testkit::Harness h(engine::WorldOptions{.assetRoot = assets.Path()});
     const auto config = h.World().GetResources().Load<ItemConfig>("InGame/ItemConfig");
     ASSERT_NE(config, nullptr);
@@ -265,7 +273,8 @@ TEST_F(GameItemConfig, DangerousTypesFailFromAGradeTheyHave) {
 TEST_F(GameItemConfig, BindingToolsShowTheBindingTheyUndo) {
     const auto logicOf = [&](eMergeItemType type) {
         std::set<eLinkLogicType> logic;
-        for (const ItemLinkData& grade : config->GetDataFromItemType(type)->gradeData) logic.insert(grade.specificLogic);
+        for (const ItemLinkData& grade : config->GetDataFromItemType(type)->gradeData)
+            logic.insert(grade.specificLogic);
         return logic;
     };
     EXPECT_TRUE(logicOf(eMergeItemType::BindScissors).count(eLinkLogicType::BindTape));

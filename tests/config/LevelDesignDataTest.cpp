@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "config/JsonFormatError.h"
 #include "config/LevelDesignData.h"
@@ -32,7 +31,9 @@ std::shared_ptr<SmallLevel> Stage(std::u16string layout, std::u16string targets)
 
 SmallLvPositions Positions(float camera, float offset, float background) {
     SmallLvPositions p;
-    return p.SetCameraWorldPosition({camera, 1, 2}).SetOffsetPosition({offset, 3, 4}).SetBackgroundOffset({background, 5, 6});
+    return p.SetCameraWorldPosition({camera, 1, 2})
+        .SetOffsetPosition({offset, 3, 4})
+        .SetBackgroundOffset({background, 5, 6});
 }
 
 // Level 0 is a full level; level 1 has a header without placement values and no stages; level 2 is null;
@@ -40,11 +41,18 @@ SmallLvPositions Positions(float camera, float offset, float background) {
 LevelDesignData MakeDesign() {
     auto header = std::make_shared<LargeLevelHeader>();
     LvPositionSettings settings;
-    settings.SetCharacterMargin({2, 0, 0.5f}).SetCharacterOffset({0, 0, -1}).SetBuildingZeroOffset({1, 2, 3}).SetBuildingZeroRotation({0, 90, 0});
+    settings.SetCharacterMargin({2, 0, 0.5f})
+        .SetCharacterOffset({0, 0, -1})
+        .SetBuildingZeroOffset({1, 2, 3})
+        .SetBuildingZeroRotation({0, 90, 0});
     header->SetSceneFileRef("Sea")
         .SetSceneName("SeaScene")
-        .AddItemTypes({{u'A', Ship}, {u'B', Shark}, {u'A', eMergeItemType::DiverSuit}, {u'U', Undefined},
-                       {u'H', eMergeItemType::Helicopter}, {u'E', Dynamite}})
+        .AddItemTypes({{u'A', Ship},
+                       {u'B', Shark},
+                       {u'A', eMergeItemType::DiverSuit},
+                       {u'U', Undefined},
+                       {u'H', eMergeItemType::Helicopter},
+                       {u'E', Dynamite}})
         .SetLvPositionSettings(settings);
     header->itemTypeDefines.insert(header->itemTypeDefines.begin(), std::nullopt);
     auto level0 = std::make_shared<LargeLevels>();
@@ -184,19 +192,20 @@ TEST_P(LevelDesignCells, ReadTypeAndGradeFromTheCharacterTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, LevelDesignCells,
-    testing::Values(CellCase{"FirstRowOfARepeatedCharacterWins", 0, 0, Ship, 0, true},
-                    CellCase{"SecondGrade", 1, 0, Ship, 1, true}, CellCase{"OtherType", 2, 0, Shark, 2, true},
-                    CellCase{"GradeBeyondTheTypesGradesIsStillRead", 3, 0, Ship, 8, true},
-                    CellCase{"TypeNotConfigured", 0, 1, Undefined, 0, false},
-                    CellCase{"SpaceCell", 1, 1, Undefined, 0, false},
-                    CellCase{"CharacterNotInTable", 2, 1, Undefined, 0, false},
-                    CellCase{"TypeWithoutGrades", 3, 1, Dynamite, 0, true},
-                    CellCase{"WideSpaceCell", 0, 2, Undefined, 0, false},
-                    CellCase{"CharacterAlone", 1, 2, Ship, 0, true}, CellCase{"LetterAfterCharacter", 2, 2, Ship, 0, true},
-                    CellCase{"CharacterMappedToUndefined", 3, 2, Undefined, 0, false}),
-    configtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cells, LevelDesignCells,
+                         testing::Values(CellCase{"FirstRowOfARepeatedCharacterWins", 0, 0, Ship, 0, true},
+                                         CellCase{"SecondGrade", 1, 0, Ship, 1, true},
+                                         CellCase{"OtherType", 2, 0, Shark, 2, true},
+                                         CellCase{"GradeBeyondTheTypesGradesIsStillRead", 3, 0, Ship, 8, true},
+                                         CellCase{"TypeNotConfigured", 0, 1, Undefined, 0, false},
+                                         CellCase{"SpaceCell", 1, 1, Undefined, 0, false},
+                                         CellCase{"CharacterNotInTable", 2, 1, Undefined, 0, false},
+                                         CellCase{"TypeWithoutGrades", 3, 1, Dynamite, 0, true},
+                                         CellCase{"WideSpaceCell", 0, 2, Undefined, 0, false},
+                                         CellCase{"CharacterAlone", 1, 2, Ship, 0, true},
+                                         CellCase{"LetterAfterCharacter", 2, 2, Ship, 0, true},
+                                         CellCase{"CharacterMappedToUndefined", 3, 2, Undefined, 0, false}),
+                         configtest::CaseName());
 
 TEST_F(LevelDesign, CellLookupNeedsAConfigurationAndALevel) {
     EXPECT_EQ(design.GetItemData(nullptr, 0, 0, 0, 0).itemType, Undefined);
@@ -236,16 +245,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GradeCase{"Empty", u"", 0}, GradeCase{"WhiteSpaceOnly", u" \u3000 ", 0},
                     GradeCase{"CharacterAlone", u"A", 0}, GradeCase{"One", u"A1", 0}, GradeCase{"Two", u"A2", 1},
                     GradeCase{"Zero", u"A0", 0}, GradeCase{"Negative", u"A-3", 0}, GradeCase{"PlusSign", u"A+3", 2},
-                    GradeCase{"MinusZero", u"A-0", 0}, GradeCase{"TwoSigns", u"A+-3", 0}, GradeCase{"SignAlone", u"A-", 0},
-                    GradeCase{"SpaceAfterSign", u"A- 3", 0}, GradeCase{"Letter", u"Ax", 0},
-                    GradeCase{"NumberThenLetter", u"A2x", 0}, GradeCase{"LeadingZeros", u"A007", 6},
-                    GradeCase{"SpaceBefore", u"A 2", 1}, GradeCase{"WideSpaceBefore", u"A\u30002", 1},
-                    GradeCase{"SpacesAround", u"A\t 3 \u3000", 2}, GradeCase{"CarriageReturnAfter", u"B2\r", 1},
-                    GradeCase{"LoneCarriageReturn", u"\r", 0}, GradeCase{"TwoNumbers", u"A2 3", 0},
-                    GradeCase{"Decimal", u"A2.0", 0}, GradeCase{"FullWidthDigit", u"A\uFF12", 0},
-                    GradeCase{"TopOfEightBits", u"A256", 255}, GradeCase{"PastEightBitsStaysAtTop", u"A300", 255},
-                    GradeCase{"LargestInt32", u"A2147483647", 255}, GradeCase{"PastInt32", u"A2147483648", 0},
-                    GradeCase{"SmallestInt32", u"A-2147483648", 0}, GradeCase{"CharacterIsAnyCodeUnit", u"12", 1}),
+                    GradeCase{"MinusZero", u"A-0", 0}, GradeCase{"TwoSigns", u"A+-3", 0},
+                    GradeCase{"SignAlone", u"A-", 0}, GradeCase{"SpaceAfterSign", u"A- 3", 0},
+                    GradeCase{"Letter", u"Ax", 0}, GradeCase{"NumberThenLetter", u"A2x", 0},
+                    GradeCase{"LeadingZeros", u"A007", 6}, GradeCase{"SpaceBefore", u"A 2", 1},
+                    GradeCase{"WideSpaceBefore", u"A\u30002", 1}, GradeCase{"SpacesAround", u"A\t 3 \u3000", 2},
+                    GradeCase{"CarriageReturnAfter", u"B2\r", 1}, GradeCase{"LoneCarriageReturn", u"\r", 0},
+                    GradeCase{"TwoNumbers", u"A2 3", 0}, GradeCase{"Decimal", u"A2.0", 0},
+                    GradeCase{"FullWidthDigit", u"A\uFF12", 0}, GradeCase{"TopOfEightBits", u"A256", 255},
+                    GradeCase{"PastEightBitsStaysAtTop", u"A300", 255}, GradeCase{"LargestInt32", u"A2147483647", 255},
+                    GradeCase{"PastInt32", u"A2147483648", 0}, GradeCase{"SmallestInt32", u"A-2147483648", 0},
+                    GradeCase{"CharacterIsAnyCodeUnit", u"12", 1}),
     configtest::CaseName());
 
 struct LogicCase {
@@ -276,7 +286,8 @@ TEST_F(LevelDesign, RescueItemsKeepConfiguredFieldsInOrder) {
     const auto targets = design.GetRescueItems(&items, 0, 0);
     ASSERT_TRUE(targets);
     // Z1 (not in the table), the empty field and H1 (not configured) are dropped; A5 lies past Ship's grades.
-    EXPECT_EQ(*targets, (std::vector<R>{{Ship, 1, eLinkLogicType::BindTape}, {Shark, 0, eLinkLogicType::DontUse},
+    EXPECT_EQ(*targets, (std::vector<R>{{Ship, 1, eLinkLogicType::BindTape},
+                                        {Shark, 0, eLinkLogicType::DontUse},
                                         {Ship, 4, eLinkLogicType::DontUse}}));
     EXPECT_EQ(*design.GetRescueTargetStringArray(0, 0),
               (std::vector<std::u16string>{u"A2", u"Z1", u"", u"B1", u"A5", u"H1"}));
@@ -382,23 +393,26 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"LevelNotAnObject", R"({"levels": [null, 3]})", "/levels/1"},
         MalformedCase{"StageTextNotAString", R"({"levels": [{"smallLevels": [{"layoutText": 1}]}]})",
                       "/levels/0/smallLevels/0/layoutText"},
-        MalformedCase{"TwoCharacters", R"({"levels": [{"largeLevelHeader": {"itemTypeDefines": [{"settingChar": "AB"}]}}]})",
+        MalformedCase{"TwoCharacters",
+                      R"({"levels": [{"largeLevelHeader": {"itemTypeDefines": [{"settingChar": "AB"}]}}]})",
                       "/levels/0/largeLevelHeader/itemTypeDefines/0/settingChar"},
         MalformedCase{"EmojiIsTwoCodeUnits",
                       R"({"levels": [{"largeLevelHeader": {"itemTypeDefines": [{"settingChar": "🦈"}]}}]})",
                       "/levels/0/largeLevelHeader/itemTypeDefines/0/settingChar"},
-        MalformedCase{"UnknownType",
-                      R"({"levels": [{"largeLevelHeader": {"itemTypeDefines": [{"settingChar": "A", "itemType": "Boat"}]}}]})",
-                      "/levels/0/largeLevelHeader/itemTypeDefines/0/itemType"},
+        MalformedCase{
+            "UnknownType",
+            R"({"levels": [{"largeLevelHeader": {"itemTypeDefines": [{"settingChar": "A", "itemType": "Boat"}]}}]})",
+            "/levels/0/largeLevelHeader/itemTypeDefines/0/itemType"},
         MalformedCase{"ShortVector",
                       R"({"levels": [{"largeLevelHeader": {"lvPositionSettings": {"characterMargin": [1, 2]}}}]})",
                       "/levels/0/largeLevelHeader/lvPositionSettings/characterMargin"},
         MalformedCase{"VectorOfText",
                       R"({"levels": [{"largeLevelHeader": {"smallLvPositions": [{"offsetPosition": [1, "2", 3]}]}}]})",
                       "/levels/0/largeLevelHeader/smallLvPositions/0/offsetPosition/1"},
-        MalformedCase{"HugeNumber",
-                      R"({"levels": [{"largeLevelHeader": {"smallLvPositions": [{"offsetPosition": [1, 2, 1e300]}]}}]})",
-                      "/levels/0/largeLevelHeader/smallLvPositions/0/offsetPosition/2"},
+        MalformedCase{
+            "HugeNumber",
+            R"({"levels": [{"largeLevelHeader": {"smallLvPositions": [{"offsetPosition": [1, 2, 1e300]}]}}]})",
+            "/levels/0/largeLevelHeader/smallLvPositions/0/offsetPosition/2"},
         MalformedCase{"MisspeltField", R"({"levels": [{"smallLevel": []}]})", "/levels/0/smallLevel"},
         MalformedCase{"FieldNameNeedsEscaping", R"({"levels": [{"a/b~c": 1}]})", "/levels/0/a~1b~0c"}),
     configtest::CaseName());
@@ -406,7 +420,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelDesignResource, MalformedAssetIsLoggedOnceAndAnswersNoLevels) {
     testkit::TempDir assets;
     std::filesystem::create_directories(assets.Path() / "LvData");
-    std::ofstream(assets.Path() / "LvData/LevelConfig.json") << R"({"levels": [{"largeLevelHeader": {"sceneFileName": 5}}]})";
+    std::ofstream(assets.Path() / "LvData/LevelConfig.json")
+        << R"({"levels": [{"largeLevelHeader": {"sceneFileName": 5}}]})";
     testkit::Harness h(engine::WorldOptions{.assetRoot = assets.Path()});
     const auto design = h.World().GetResources().Load<LevelDesignData>("LvData/LevelConfig");
     ASSERT_NE(design, nullptr);

@@ -27,16 +27,18 @@ TEST_P(SmallLevelLayout, SplitsLinesAndTabsIntoAPaddedGrid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SmallLevelLayout,
-    testing::Values(
-        LayoutCase{"EmptyTextIsOneEmptyCell", u"", {{u""}}},
-        LayoutCase{"ExampleWithShortLinePadded", u"A1\tA1\tB2\n\tA2\nB1\t\tC3",
-                   {{u"A1", u"A1", u"B2"}, {u"", u"A2", u" "}, {u"B1", u"", u"C3"}}},
-        LayoutCase{"FinalLineFeedAddsAnEmptyRow", u"A1\tB1\n", {{u"A1", u"B1"}, {u"", u" "}}},
-        LayoutCase{"CarriageReturnsStayInTheLastCell", u"A1\tB2\r\n\t\r\nC1\r",
-                   {{u"A1", u"B2\r"}, {u"", u"\r"}, {u"C1\r", u" "}}},
-        LayoutCase{"TwoLinesByFourColumns", u"A1\n\t\t\tB1", {{u"A1", u" ", u" ", u" "}, {u"", u"", u"", u"B1"}}},
-        LayoutCase{"EmptyLinesAreRows", u"\n\nA1", {{u""}, {u""}, {u"A1"}}},
-        LayoutCase{"SpacesAreNotSeparators", u"A1 A2\t \u3000B1 ", {{u"A1 A2", u" \u3000B1 "}}}),
+    testing::Values(LayoutCase{"EmptyTextIsOneEmptyCell", u"", {{u""}}},
+                    LayoutCase{"ExampleWithShortLinePadded",
+                               u"A1\tA1\tB2\n\tA2\nB1\t\tC3",
+                               {{u"A1", u"A1", u"B2"}, {u"", u"A2", u" "}, {u"B1", u"", u"C3"}}},
+                    LayoutCase{"FinalLineFeedAddsAnEmptyRow", u"A1\tB1\n", {{u"A1", u"B1"}, {u"", u" "}}},
+                    LayoutCase{"CarriageReturnsStayInTheLastCell",
+                               u"A1\tB2\r\n\t\r\nC1\r",
+                               {{u"A1", u"B2\r"}, {u"", u"\r"}, {u"C1\r", u" "}}},
+                    LayoutCase{
+                        "TwoLinesByFourColumns", u"A1\n\t\t\tB1", {{u"A1", u" ", u" ", u" "}, {u"", u"", u"", u"B1"}}},
+                    LayoutCase{"EmptyLinesAreRows", u"\n\nA1", {{u""}, {u""}, {u"A1"}}},
+                    LayoutCase{"SpacesAreNotSeparators", u"A1 A2\t \u3000B1 ", {{u"A1 A2", u" \u3000B1 "}}}),
     configtest::CaseName());
 
 struct TargetCase {
@@ -116,7 +118,8 @@ TEST_P(SmallLevelSpaceToTab, TurnsAsciiSpacesIntoTabsAndRebuildsOnlyThatResult) 
 INSTANTIATE_TEST_SUITE_P(Texts, SmallLevelSpaceToTab,
                          testing::Values(SpaceToTabCase{"Spaces", u"A1 A2  B1\nC1 ", u"A1\tA2\t\tB1\nC1\t"},
                                          SpaceToTabCase{"WideSpaceStays", u"A1\u3000A2", u"A1\u3000A2"},
-                                         SpaceToTabCase{"Empty", u"", u""}, SpaceToTabCase{"NoSpace", u"A1\tA2", u"A1\tA2"}),
+                                         SpaceToTabCase{"Empty", u"", u""},
+                                         SpaceToTabCase{"NoSpace", u"A1\tA2", u"A1\tA2"}),
                          configtest::CaseName());
 
 struct ValidationCase {

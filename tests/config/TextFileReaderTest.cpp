@@ -14,7 +14,9 @@ namespace {
 
 using std::string_literals::operator""s;
 
-void Write(const std::filesystem::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void Write(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::string MessageOf(const std::exception_ptr& error) {
     try {
@@ -47,18 +49,37 @@ TEST_P(TextFileReaderEncodings, DecodesByTheByteOrderMarkAndDropsIt) {
     EXPECT_EQ(reader.StringResult(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, TextFileReaderEncodings,
-    testing::Values(EncodingCase{"Empty", "", u""},
-                    EncodingCase{"Utf8WithoutMark", "A1\t\xE3\x80\x80" "B2\r\n", u"A1\t\u3000B2\r\n"},
-                    EncodingCase{"Utf8Mark", "\xEF\xBB\xBF" "A1", u"A1"},
-                    EncodingCase{"Utf8MarkOnly", "\xEF\xBB\xBF", u""},
-                    EncodingCase{"Utf16LittleEndian", "\xFF\xFE" "A\0" "\x00\x30"s, u"A\u3000"},
-                    EncodingCase{"Utf16BigEndian", "\xFE\xFF" "\0A" "\x30\x00"s, u"A\u3000"},
-                    EncodingCase{"Utf32LittleEndian", "\xFF\xFE\0\0" "A\0\0\0" "\x88\xF9\x01\0"s,
-                                 std::u16string{u'A', char16_t(0xD83E), char16_t(0xDD88)}},
-                    EncodingCase{"Utf32BigEndian", "\0\0\xFE\xFF" "\0\0\0A"s, u"A"}),
-    configtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, TextFileReaderEncodings,
+                         testing::Values(EncodingCase{"Empty", "", u""},
+                                         EncodingCase{"Utf8WithoutMark",
+                                                      "A1\t\xE3\x80\x80"
+                                                      "B2\r\n",
+                                                      u"A1\t\u3000B2\r\n"},
+                                         EncodingCase{"Utf8Mark",
+                                                      "\xEF\xBB\xBF"
+                                                      "A1",
+                                                      u"A1"},
+                                         EncodingCase{"Utf8MarkOnly", "\xEF\xBB\xBF", u""},
+                                         EncodingCase{"Utf16LittleEndian",
+                                                      "\xFF\xFE"
+                                                      "A\0"
+                                                      "\x00\x30"s,
+                                                      u"A\u3000"},
+                                         EncodingCase{"Utf16BigEndian",
+                                                      "\xFE\xFF"
+                                                      "\0A"
+                                                      "\x30\x00"s,
+                                                      u"A\u3000"},
+                                         EncodingCase{"Utf32LittleEndian",
+                                                      "\xFF\xFE\0\0"
+                                                      "A\0\0\0"
+                                                      "\x88\xF9\x01\0"s,
+                                                      std::u16string{u'A', char16_t(0xD83E), char16_t(0xDD88)}},
+                                         EncodingCase{"Utf32BigEndian",
+                                                      "\0\0\xFE\xFF"
+                                                      "\0\0\0A"s,
+                                                      u"A"}),
+                         configtest::CaseName());
 
 TEST_F(TextFileReaderTest, MissingFileIsTargetNotFoundAndTheStepDoesNotRun) {
     EXPECT_FALSE(reader.Load(PathOf("absent.txt")));
@@ -97,8 +118,14 @@ TEST_P(TextFileReaderUnreadable, KeepsTheErrorAndTheLastGoodText) {
 INSTANTIATE_TEST_SUITE_P(Files, TextFileReaderUnreadable,
                          testing::Values(UnreadableCase{"MalformedUtf8", "A1\t\xC3(", "malformed UTF-8 at byte 3"},
                                          UnreadableCase{"MalformedUtf8AfterMark", "\xEF\xBB\xBF\xFF", "at byte 3"},
-                                         UnreadableCase{"OddUtf16", "\xFF\xFE" "A", "odd number of bytes"},
-                                         UnreadableCase{"BadUtf32", "\0\0\xFE\xFF" "\0\x11\0\0"s, "invalid UTF-32"}),
+                                         UnreadableCase{"OddUtf16",
+                                                        "\xFF\xFE"
+                                                        "A",
+                                                        "odd number of bytes"},
+                                         UnreadableCase{"BadUtf32",
+                                                        "\0\0\xFE\xFF"
+                                                        "\0\x11\0\0"s,
+                                                        "invalid UTF-32"}),
                          configtest::CaseName());
 
 // Opening works, reading fails: the start of a process's own memory is never mapped.

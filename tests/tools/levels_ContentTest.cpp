@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 
 // The game's levels as they ship: the committed asset is what the level folders build, and it passes the check.
 TEST(ShippedLevels, AssetIsBuiltFromTheLevelFolders) {
-    ASSERT_FALSE(levelstest::ToolPath().empty()) << "brinvale-levels is not built under BRINVALE_BINARY_DIR/bin";
+    ASSERT_FALSE(levelstest::ToolPath().empty()) << "brinvale-levels is not built (build the brinvale-levels target)";
     testkit::TempDir dir;
-    const auto built = levelstest::RunTool(
-        {"build", (testkit::SourceDir() / "content/levels").string(), "-o", (dir.Path() / "LevelConfig.json").string()});
+    const auto built = levelstest::RunTool({"build", (testkit::SourceDir() / "content/levels").string(), "-o",
+                                            (dir.Path() / "LevelConfig.json").string()});
     ASSERT_EQ(built.exitCode, 0) << built.err;
     EXPECT_EQ(levelstest::ReadBytes(dir.Path() / "LevelConfig.json"),
               levelstest::ReadBytes(testkit::SourceDir() / "content/assets/LvData/LevelConfig.json"))
@@ -105,7 +105,8 @@ bool CanBeWon(const LevelDesignData& design, const ItemConfig& items, int lv, in
         for (size_t g = 0; g < counts.size(); ++g) {
             const int available = supply[g] + carried;
             if (available < counts[g]) {
-                why = std::string(config::MergeItemTypeName(type)) + " grade " + std::to_string(g + 1) + " cannot be made";
+                why = std::string(config::MergeItemTypeName(type)) + " grade " + std::to_string(g + 1) +
+                      " cannot be made";
                 return false;
             }
             carried = (available - counts[g]) / 2;
@@ -120,7 +121,8 @@ TEST_F(ShippedDesign, EveryStageCanBeWonAndTheGridsGrow) {
         int largest = 0;
         for (int stage = 0; stage < design->GetStageLength(lv); ++stage) {
             std::string why;
-            EXPECT_TRUE(CanBeWon(*design, *items, lv, stage, why)) << "level " << lv + 1 << " stage " << stage + 1 << ": " << why;
+            EXPECT_TRUE(CanBeWon(*design, *items, lv, stage, why))
+                << "level " << lv + 1 << " stage " << stage + 1 << ": " << why;
             const glm::ivec2 size = design->GetStageSize(lv, stage);
             largest = std::max(largest, size.x * size.y);
         }

@@ -23,10 +23,14 @@ std::vector<std::string> RunResult::OutLines() const {
 }
 
 std::filesystem::path ToolPath() {
+    // Without the variable, the build tree this test program was built in (it lives in <build>/tests).
     const char* dir = std::getenv("BRINVALE_BINARY_DIR");
-    if (!dir) return {};
-    const std::filesystem::path tool = std::filesystem::path(dir) / "bin" / "brinvale-levels";
-    return std::filesystem::exists(tool) ? tool : std::filesystem::path{};
+    std::error_code ec;
+    const std::filesystem::path binaryDir =
+        dir && *dir ? std::filesystem::path(dir)
+                    : std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+    const std::filesystem::path tool = binaryDir / "bin" / "brinvale-levels";
+    return std::filesystem::exists(tool, ec) ? tool : std::filesystem::path{};
 }
 
 RunResult RunTool(const std::vector<std::string>& arguments) {

@@ -13,7 +13,8 @@ struct RunResult {
     std::vector<std::string> OutLines() const;
 };
 
-// BRINVALE_BINARY_DIR/bin/brinvale-levels; empty when the tool has not been built.
+// <build>/bin/brinvale-levels, the build being BRINVALE_BINARY_DIR or the one holding this test program;
+// empty when the tool has not been built.
 std::filesystem::path ToolPath();
 RunResult RunTool(const std::vector<std::string>& arguments);
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/testkit/Harness.h"
 #include "tests/tools/levels_ToolRun.h"
@@ -23,7 +22,8 @@ constexpr const char* kItems = R"({"configs": [
   {"itemType": "BindSaw", "gradeData": [{"specificLogic": "BindTape"}, {"specificLogic": "BindRope"}]}
 ]})";
 
-constexpr const char* kLevelJson = R"({"scene": "Harbour", "characters": [["A", "Ship"], ["B", "Shark"], ["W", "BindSaw"], ["H", "Helicopter"], ["U", "Undefined"]],
+constexpr const char* kLevelJson =
+    R"({"scene": "Harbour", "characters": [["A", "Ship"], ["B", "Shark"], ["W", "BindSaw"], ["H", "Helicopter"], ["U", "Undefined"]],
   "characterMargin": [2, 0, 0.5], "stages": [{"camera": [-10, 0, 0]}]})";
 
 struct Stage {
@@ -34,7 +34,8 @@ struct Stage {
 class LevelsTool : public testing::Test {
 protected:
     void SetUp() override {
-        if (levelstest::ToolPath().empty()) GTEST_FAIL() << "brinvale-levels is not built under BRINVALE_BINARY_DIR/bin";
+        if (levelstest::ToolPath().empty())
+            GTEST_FAIL() << "brinvale-levels is not built (build the brinvale-levels target)";
         WriteBytes(Items(), kItems);
     }
 
@@ -66,7 +67,10 @@ protected:
 // A stage saved by a spreadsheet: byte-order mark, Windows line ends, a final line end.
 TEST_F(LevelsTool, ShowsASpreadsheetStageExactlyAsTheGameReadsIt) {
     WriteLevel("lv", kLevelJson,
-               {{"\xEF\xBB\xBF" "A1\tA1\tB2\r\n\tA2\r\nB1\t\tW2\r\n", "\xEF\xBB\xBF" "W2\tA2\tB9\r\n"}});
+               {{"\xEF\xBB\xBF"
+                 "A1\tA1\tB2\r\n\tA2\r\nB1\t\tW2\r\n",
+                 "\xEF\xBB\xBF"
+                 "W2\tA2\tB9\r\n"}});
     const auto built = Build();
     ASSERT_EQ(built.exitCode, 0) << built.err;
     EXPECT_EQ(Show(0, 0), nlohmann::json::parse(R"({
@@ -81,7 +85,8 @@ TEST_F(LevelsTool, ShowsASpreadsheetStageExactlyAsTheGameReadsIt) {
 }
 
 TEST_F(LevelsTool, BuildsLevelsInFolderNameOrderAndStagesInNumberOrder) {
-    WriteLevel("20-second", R"({"scene": "Second", "characters": [["A", "Ship"]], "stages": [{}, {"camera": [-10, 0, 0]}]})",
+    WriteLevel("20-second",
+               R"({"scene": "Second", "characters": [["A", "Ship"]], "stages": [{}, {"camera": [-10, 0, 0]}]})",
                {{"A1\tA1", "A2"}, {"A2\tA1\tA1", "A3"}});
     WriteLevel("10-first", R"({"scene": "First", "characters": [["A", "Ship"]], "stages": [{}]})", {{"A1\tA1", "A2"}});
     WriteBytes(Sources() / "notes.txt", "not a level");
@@ -132,43 +137,49 @@ INSTANTIATE_TEST_SUITE_P(
     Designs, LevelsToolCheck,
     testing::Values(
         DesignerErrorCase{"Clean", kLevelJson, {"A1\tA1\r\nU1\t \r\n", "A2\r\n"}, {"no errors in 1 levels"}},
-        DesignerErrorCase{"CharacterNotInTable",
-                          kLevelJson,
-                          {"A1\tA1\n\tQ1", "A2"},
-                          {R"(level 1 stage 1 row 2 column 2: "Q1": character "Q" is not in the level's character table)",
-                           "1 errors in 1 levels"}},
+        DesignerErrorCase{
+            "CharacterNotInTable",
+            kLevelJson,
+            {"A1\tA1\n\tQ1", "A2"},
+            {R"(level 1 stage 1 row 2 column 2: "Q1": character "Q" is not in the level's character table)",
+             "1 errors in 1 levels"}},
         DesignerErrorCase{"TargetCharacterNotInTable",
                           kLevelJson,
                           {"A1\tA1", "A2\tQ1"},
                           {R"(level 1 stage 1 target 2: "Q1": character "Q" is not in the level's character table)",
                            "1 errors in 1 levels"}},
-        DesignerErrorCase{"TypeNotConfigured",
-                          kLevelJson,
-                          {"A1\tA1\nH1\t", "A2"},
-                          {R"(level 1 stage 1 row 2 column 1: "H1": type Helicopter (character "H") is not in the item configuration)",
-                           "1 errors in 1 levels"}},
-        DesignerErrorCase{"GradeBeyondTheTypesGrades",
-                          kLevelJson,
-                          {"A1\tA4\r\nA1\tA1", "A2\tW3"},
-                          {R"(level 1 stage 1 row 1 column 2: "A4\r": grade beyond the type's grades: Ship has grades 1 to 3)",
-                           R"(level 1 stage 1 target 2: "W3": grade beyond the type's grades: BindSaw has grades 1 to 2)",
-                           "2 errors in 1 levels"}},
-        DesignerErrorCase{"TargetOfNoItem",
-                          kLevelJson,
-                          {"A1\tA1", "A2\tU1"},
-                          {R"(level 1 stage 1 target 2: "U1": character "U" stands for no item)", "1 errors in 1 levels"}},
+        DesignerErrorCase{
+            "TypeNotConfigured",
+            kLevelJson,
+            {"A1\tA1\nH1\t", "A2"},
+            {R"(level 1 stage 1 row 2 column 1: "H1": type Helicopter (character "H") is not in the item configuration)",
+             "1 errors in 1 levels"}},
+        DesignerErrorCase{
+            "GradeBeyondTheTypesGrades",
+            kLevelJson,
+            {"A1\tA4\r\nA1\tA1", "A2\tW3"},
+            {R"(level 1 stage 1 row 1 column 2: "A4\r": grade beyond the type's grades: Ship has grades 1 to 3)",
+             R"(level 1 stage 1 target 2: "W3": grade beyond the type's grades: BindSaw has grades 1 to 2)",
+             "2 errors in 1 levels"}},
+        DesignerErrorCase{
+            "TargetOfNoItem",
+            kLevelJson,
+            {"A1\tA1", "A2\tU1"},
+            {R"(level 1 stage 1 target 2: "U1": character "U" stands for no item)", "1 errors in 1 levels"}},
         DesignerErrorCase{"EmptyTargetFile",
                           kLevelJson,
                           {"A1\tA1", ""},
                           {"[11] TargetItemText is null or empty.", "[11] TargetItemText is null or empty.",
                            "level 1 stage 1: no targets", "3 errors in 1 levels"}},
-        DesignerErrorCase{"TargetFileOfALineEndOnly", kLevelJson, {"A1\tA1", "\r\n"},
+        DesignerErrorCase{"TargetFileOfALineEndOnly",
+                          kLevelJson,
+                          {"A1\tA1", "\r\n"},
                           {"level 1 stage 1: no targets", "1 errors in 1 levels"}},
         DesignerErrorCase{"SpacesInsteadOfTabs",
                           kLevelJson,
                           {"A1\tA1", "A2 A1"},
-                          {"[11] TargetItemText has space or wide-space.", "[11] TargetItemText has space or wide-space.",
-                           "2 errors in 1 levels"}},
+                          {"[11] TargetItemText has space or wide-space.",
+                           "[11] TargetItemText has space or wide-space.", "2 errors in 1 levels"}},
         DesignerErrorCase{"MoreTargetsThanARowHolds",
                           kLevelJson,
                           {"A2\tA2\tA2\tA2\tA2", "A2\tA2\tA2\tA2\tA2"},
@@ -196,7 +207,7 @@ struct SourceErrorCase {
     const char* name;
     std::string levelJson;
     std::vector<std::pair<std::string, std::string>> files;  // stage files by name
-    std::string message;                                      // what standard error ends with
+    std::string message;                                     // what standard error ends with
 };
 
 class LevelsToolBuildErrors : public LevelsTool, public testing::WithParamInterface<SourceErrorCase> {};
@@ -216,21 +227,24 @@ TEST_P(LevelsToolBuildErrors, StopWithOneLineAndLeaveTheAssetAlone) {
     EXPECT_EQ(std::distance(fs::directory_iterator(_dir.Path()), fs::directory_iterator()), 3) << "no stray files";
 }
 
-const std::vector<std::pair<std::string, std::string>> kOneStage{{"stage1.tsv", "A1\tA1"}, {"stage1.targets.tsv", "A2"}};
+const std::vector<std::pair<std::string, std::string>> kOneStage{{"stage1.tsv", "A1\tA1"},
+                                                                 {"stage1.targets.tsv", "A2"}};
 const std::string kOneStageLevel = R"({"scene": "S", "characters": [["A", "Ship"]], "stages": [{}]})";
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, LevelsToolBuildErrors,
     testing::Values(
         SourceErrorCase{"NoLevelJson", "", kOneStage, "lv: no level.json"},
-        SourceErrorCase{"LevelJsonNotJson", "{\"scene\": \"S\",\n  \"stages\": [}", kOneStage,
-                        "level.json: line 2, column 14: syntax error while parsing value - unexpected '}'; expected '[', "
-                        "'{', or a literal"},
+        SourceErrorCase{
+            "LevelJsonNotJson", "{\"scene\": \"S\",\n  \"stages\": [}", kOneStage,
+            "level.json: line 2, column 14: syntax error while parsing value - unexpected '}'; expected '[', "
+            "'{', or a literal"},
         SourceErrorCase{"UnknownType", R"({"characters": [["A", "Ship"], ["B", "Sharc"]], "stages": [{}]})", kOneStage,
                         "level.json: /characters/1/1: unknown item type \"Sharc\""},
         SourceErrorCase{"CharacterOfTwoCodeUnits", R"({"characters": [["🦈", "Shark"]], "stages": [{}]})", kOneStage,
                         "level.json: /characters/0/0: expected exactly one character (one UTF-16 code unit)"},
-        SourceErrorCase{"CharacterTwice", R"({"characters": [["A", "Ship"], ["A", "Shark"]], "stages": [{}]})", kOneStage,
+        SourceErrorCase{"CharacterTwice", R"({"characters": [["A", "Ship"], ["A", "Shark"]], "stages": [{}]})",
+                        kOneStage,
                         "level.json: /characters/1/0: character \"A\" is already in the table at /characters/0"},
         SourceErrorCase{"CharacterRowNotAPair", R"({"characters": [["A"]], "stages": [{}]})", kOneStage,
                         "level.json: /characters/0: expected [\"character\", \"ItemType\"]"},
@@ -243,20 +257,34 @@ INSTANTIATE_TEST_SUITE_P(
         SourceErrorCase{"FewerPlacementsThanStages", R"({"stages": []})", kOneStage,
                         "level.json: /stages: 0 stage placements for 1 stages"},
         SourceErrorCase{"NoStages", kOneStageLevel, {}, "lv: no stages (stage1.tsv and stage1.targets.tsv)"},
-        SourceErrorCase{"GapInStages", kOneStageLevel,
-                        {{"stage1.tsv", ""}, {"stage1.targets.tsv", ""}, {"stage3.tsv", ""}, {"stage3.targets.tsv", ""}},
-                        "lv: stage2.tsv is missing before stage3.tsv"},
-        SourceErrorCase{"NoTargetFile", kOneStageLevel, {{"stage1.tsv", "A1"}}, "lv: stage1.tsv has no stage1.targets.tsv"},
-        SourceErrorCase{"NoLayoutFile", kOneStageLevel, {{"stage1.targets.tsv", "A1"}},
-                        "lv: stage1.targets.tsv has no stage1.tsv"},
-        SourceErrorCase{"LeadingZero", kOneStageLevel, {{"stage01.tsv", "A1"}, {"stage01.targets.tsv", "A1"}},
+        SourceErrorCase{
+            "GapInStages",
+            kOneStageLevel,
+            {{"stage1.tsv", ""}, {"stage1.targets.tsv", ""}, {"stage3.tsv", ""}, {"stage3.targets.tsv", ""}},
+            "lv: stage2.tsv is missing before stage3.tsv"},
+        SourceErrorCase{
+            "NoTargetFile", kOneStageLevel, {{"stage1.tsv", "A1"}}, "lv: stage1.tsv has no stage1.targets.tsv"},
+        SourceErrorCase{
+            "NoLayoutFile", kOneStageLevel, {{"stage1.targets.tsv", "A1"}}, "lv: stage1.targets.tsv has no stage1.tsv"},
+        SourceErrorCase{"LeadingZero",
+                        kOneStageLevel,
+                        {{"stage01.tsv", "A1"}, {"stage01.targets.tsv", "A1"}},
                         "stages are numbered 1, 2, 3 ... without leading zeros"},
-        SourceErrorCase{"StageFileMisnamed", kOneStageLevel, {{"stage1.tsv", "A1"}, {"stage1.target.tsv", "A1"}},
+        SourceErrorCase{"StageFileMisnamed",
+                        kOneStageLevel,
+                        {{"stage1.tsv", "A1"}, {"stage1.target.tsv", "A1"}},
                         "stage1.target.tsv: not a stage file name (stageN.tsv or stageN.targets.tsv, N from 1)"},
-        SourceErrorCase{"StageNotUtf8", kOneStageLevel, {{"stage1.tsv", "A1\t\xE9"}, {"stage1.targets.tsv", "A1"}},
+        SourceErrorCase{"StageNotUtf8",
+                        kOneStageLevel,
+                        {{"stage1.tsv", "A1\t\xE9"}, {"stage1.targets.tsv", "A1"}},
                         "stage1.tsv: not UTF-8 text: malformed byte sequence at byte 3"},
-        SourceErrorCase{"StageSavedAsUtf16", kOneStageLevel,
-                        {{"stage1.tsv", std::string("\xFF\xFE" "A\0" "1\0", 6)}, {"stage1.targets.tsv", "A1"}},
+        SourceErrorCase{"StageSavedAsUtf16",
+                        kOneStageLevel,
+                        {{"stage1.tsv", std::string("\xFF\xFE"
+                                                    "A\0"
+                                                    "1\0",
+                                                    6)},
+                         {"stage1.targets.tsv", "A1"}},
                         "stage1.tsv: saved as UTF-16; save it as UTF-8"}),
     [](const testing::TestParamInfo<SourceErrorCase>& c) { return std::string(c.param.name); });
 
@@ -300,12 +328,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{"UnknownFlag", {"check", "ASSET", "--strict"}, 2, "--strict"},
                     CommandLineCase{"BuildWithoutOutput", {"build", "somewhere"}, 2, "--output"},
                     CommandLineCase{"NegativeLevel", {"show", "ASSET", "--level", "-1", "--stage", "0"}, 2, "--level"},
-                    CommandLineCase{"StagePastTheLast", {"show", "ASSET", "--level", "0", "--stage", "1"}, 1,
+                    CommandLineCase{"StagePastTheLast",
+                                    {"show", "ASSET", "--level", "0", "--stage", "1"},
+                                    1,
                                     "no stage 1 in level 0 (0-based; 1 levels, 1 stages in that level)"},
                     CommandLineCase{"MissingAsset", {"check", "nowhere.json"}, 1, "nowhere.json: no such file"},
-                    CommandLineCase{"MalformedAsset", {"show", "BROKEN", "--level", "0", "--stage", "0"}, 1,
+                    CommandLineCase{"MalformedAsset",
+                                    {"show", "BROKEN", "--level", "0", "--stage", "0"},
+                                    1,
                                     "broken.json: /levels/0/smallLevels/0/layoutText: expected a string, found number"},
-                    CommandLineCase{"MalformedItemConfig", {"check", "ASSET", "--item-config", "BROKEN"}, 1,
+                    CommandLineCase{"MalformedItemConfig",
+                                    {"check", "ASSET", "--item-config", "BROKEN"},
+                                    1,
                                     "broken.json: /configs: missing the list of item types"}),
     [](const testing::TestParamInfo<CommandLineCase>& c) { return std::string(c.param.name); });
 

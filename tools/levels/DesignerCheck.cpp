@@ -1,8 +1,7 @@
 #include "tools/levels/DesignerCheck.h"
 
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "config/UnicodeWhiteSpace.h"
 #include "config/Utf16Text.h"
@@ -23,7 +22,8 @@ std::string GradeRange(const ItemData& data) {
 
 class StageChecker {
 public:
-    StageChecker(const LevelDesignData& design, const ItemConfig& items, int lv, int stage, std::vector<std::string>& out)
+    StageChecker(const LevelDesignData& design, const ItemConfig& items, int lv, int stage,
+                 std::vector<std::string>& out)
         : _design(design), _items(items), _lv(lv), _stage(stage), _out(out) {}
 
     void Run() {

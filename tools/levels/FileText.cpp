@@ -40,7 +40,8 @@ std::string ReadUtf8File(const std::filesystem::path& path) {
     try {
         config::Utf8ToUtf16(view.substr(mark));
     } catch (const config::Utf8DecodeError& e) {
-        throw ToolError(path.string(), "not UTF-8 text: malformed byte sequence at byte " + std::to_string(e.Offset() + mark));
+        throw ToolError(path.string(),
+                        "not UTF-8 text: malformed byte sequence at byte " + std::to_string(e.Offset() + mark));
     }
     return bytes.substr(mark);
 }

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
@@ -45,11 +44,12 @@ LargeLevelHeader::ItemTypeMap ReadCharacters(const nlohmann::json* rows, const s
         const std::optional<eMergeItemType> type = config::MergeItemTypeFromName(typeName);
         if (!type) throw JsonFormatError(JsonPointerChild(at, 1), "unknown item type \"" + typeName + "\"");
         // A repeated character could never be reached: lookups stop at its first row.
-        const auto earlier = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == character[0]; });
+        const auto earlier =
+            std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == character[0]; });
         if (earlier != table.end())
-            throw JsonFormatError(JsonPointerChild(at, 0), "character \"" + row[0].get<std::string>() +
-                                                               "\" is already in the table at " +
-                                                               JsonPointerChild(pointer, static_cast<size_t>(earlier - table.begin())));
+            throw JsonFormatError(JsonPointerChild(at, 0),
+                                  "character \"" + row[0].get<std::string>() + "\" is already in the table at " +
+                                      JsonPointerChild(pointer, static_cast<size_t>(earlier - table.begin())));
         table.emplace_back(character[0], *type);
     }
     return table;
@@ -88,7 +88,8 @@ LevelFile ReadLevelFile(const fs::path& file) {
         size_t placements = 0;
         if (const nlohmann::json* stages = reader.FindArray("stages")) {
             for (size_t i = 0; i < stages->size(); ++i)
-                header->AddSmallLevelPositions(ReadStagePlacement((*stages)[i], JsonPointerChild(reader.PointerOf("stages"), i)));
+                header->AddSmallLevelPositions(
+                    ReadStagePlacement((*stages)[i], JsonPointerChild(reader.PointerOf("stages"), i)));
             placements = stages->size();
         }
         reader.RejectUnknownMembers();
@@ -109,7 +110,8 @@ std::vector<StageFiles> FindStageFiles(const fs::path& folder) {
         std::smatch m;
         if (!std::regex_match(name, m, stageName)) {
             if (name.starts_with("stage") && name.ends_with(".tsv"))
-                throw ToolError(entry.path().string(), "not a stage file name (stageN.tsv or stageN.targets.tsv, N from 1)");
+                throw ToolError(entry.path().string(),
+                                "not a stage file name (stageN.tsv or stageN.targets.tsv, N from 1)");
             continue;
         }
         if (m[1].str().front() == '0' || m[1].str().size() > 6)
@@ -121,8 +123,9 @@ std::vector<StageFiles> FindStageFiles(const fs::path& folder) {
     for (const auto& [number, files] : found) {
         const std::string stage = "stage" + std::to_string(number);
         if (number != stages.size() + 1)
-            throw ToolError(folder.string(), "stage" + std::to_string(stages.size() + 1) + ".tsv is missing before " +
-                                                 (files.layout.empty() ? files.targets : files.layout).filename().string());
+            throw ToolError(folder.string(),
+                            "stage" + std::to_string(stages.size() + 1) + ".tsv is missing before " +
+                                (files.layout.empty() ? files.targets : files.layout).filename().string());
         if (files.layout.empty()) throw ToolError(folder.string(), stage + ".targets.tsv has no " + stage + ".tsv");
         if (files.targets.empty()) throw ToolError(folder.string(), stage + ".tsv has no " + stage + ".targets.tsv");
         stages.push_back(files);

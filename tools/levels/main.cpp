@@ -1,10 +1,9 @@
 // brinvale-levels: the level designers' tool. Builds the level design asset from the level folders, checks a
 // built asset for what a designer must fix, and shows one stage as the game reads it.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "config/ItemConfig.h"
 #include "config/JsonFormatError.h"
@@ -95,8 +94,9 @@ int main(int argc, char** argv) {
     build->add_option("-o,--output", output, "Level design asset to write (LevelConfig.json)")->required();
 
     auto* check = app.add_subcommand(
-        "check", "Report what a designer must fix in a level design asset (levels, stages, rows and columns count "
-                 "from 1); exit 1 when anything is found");
+        "check",
+        "Report what a designer must fix in a level design asset (levels, stages, rows and columns count "
+        "from 1); exit 1 when anything is found");
     check->add_option("FILE", file, "Level design asset")->required();
 
     auto* show = app.add_subcommand("show", "Print one stage as the game reads it, as JSON");
