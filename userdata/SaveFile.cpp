@@ -49,6 +49,12 @@ void SaveFile::SetAside() {
     FlushDirectory();
 }
 
+void SaveFile::CopyAside() {
+    _fileSystem->Write(UnreadablePath(), _fileSystem->Read(_path));
+    _fileSystem->Flush(UnreadablePath());
+    FlushDirectory();
+}
+
 void SaveFile::WriteString(std::string_view key, std::string_view value) {
     RestoreBackup();
     SaveDocument document;

@@ -49,6 +49,9 @@ public:
     void RestoreBackup();
     // Moves the save file to UnreadablePath(), replacing an older one there.
     void SetAside();
+    // Copies the save file to UnreadablePath(), replacing an older one there; the file itself stays, so that
+    // the next write still carries its other members over.
+    void CopyAside();
 
 private:
     std::optional<SaveDocument> ReadDocument(const std::filesystem::path& path) const;

@@ -72,25 +72,28 @@ std::optional<std::string> SaveManagerBehaviour::ReadUserJson() {
         case eSaveReadStatus::Missing:
             return std::nullopt;
         case eSaveReadStatus::Unreadable:
-            ReportUnusableSave("is damaged or was written with another password");
+            ReportUnusableSave("is damaged or was written with another password", true);
             return std::nullopt;
         case eSaveReadStatus::NoEntry:
-            ReportUnusableSave("holds no player data");
+            ReportUnusableSave("holds no player data", false);
             return std::nullopt;
         case eSaveReadStatus::Ok:
             break;
     }
     if (result.value.empty()) {
-        ReportUnusableSave("holds no player data");
+        ReportUnusableSave("holds no player data", false);
         return std::nullopt;
     }
     return std::move(result.value);
 }
 
-void SaveManagerBehaviour::ReportUnusableSave(const std::string& reason) {
+void SaveManagerBehaviour::ReportUnusableSave(const std::string& reason, bool unreadable) {
     auto& log = WorldLog();
     try {
-        _saveFile->SetAside();
+        if (unreadable)
+            _saveFile->SetAside();
+        else
+            _saveFile->CopyAside();
         log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; it is kept as {} and a new player starts",
                               _saveFile->Path().string(), reason, _saveFile->UnreadablePath().string()));
     } catch (const FileSystemError& e) {

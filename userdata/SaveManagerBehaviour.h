@@ -37,7 +37,7 @@ public:
             if (!json) return nullptr;
             auto data = std::make_shared<T>();
             if (!data->FromJson(*json)) {
-                ReportUnusableSave("holds malformed player data");
+                ReportUnusableSave("holds malformed player data", false);
                 return nullptr;
             }
             if constexpr (requires { data->AttachLog(WorldLog()); }) data->AttachLog(WorldLog());
@@ -56,7 +56,9 @@ protected:
 private:
     engine::Log& WorldLog() const;
     std::optional<std::string> ReadUserJson();
-    void ReportUnusableSave(const std::string& reason);
+    // Keeps the file's bytes at the unreadable path: moved when the file cannot be read at all, copied when
+    // only its player entry is unusable, so that a write still carries the file's other members over.
+    void ReportUnusableSave(const std::string& reason, bool unreadable);
     void ReportError(const std::string& what);
 
     bool _isInitializedApp = false;

@@ -74,6 +74,15 @@ TEST_F(SaveFormat, OtherMembersAreCarriedOverInTheirOldOrderAfterThePlayer) {
     EXPECT_EQ(DecryptIndependently(SavePath(), Password()), independent::Document(FreshPlayerJson, {before, after}));
 }
 
+TEST_F(SaveFormat, UnusablePlayerIsKeptAsideAndTheFilesOtherMembersStay) {
+    const std::string other = "\"other\" : {\n\t\t\"__type\" : \"int\",\n\t\t\"value\" : 5\n\t}";
+    const std::string bytes = independent::EncryptSaveFile(independent::Document("{\"state\":7}", {other}), Password());
+    WriteBytes(SavePath(), bytes);
+    EXPECT_EQ(BootPlayer()->Token(), 0);
+    EXPECT_EQ(ReadBytes(dir.Path() / "user.unreadable"), bytes);
+    EXPECT_EQ(DecryptIndependently(SavePath(), Password()), independent::Document(FreshPlayerJson, {other}));
+}
+
 TEST_F(SaveFormat, FileWithAnotherPasswordLoadsAsNoneAndIsKept) {
     const std::string foreign = independent::EncryptSaveFile(independent::Document(FreshPlayerJson), "another build");
     WriteBytes(SavePath(), foreign);
