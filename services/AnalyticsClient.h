@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/World.h"
+
+namespace services {
+
+// The analytics service, kept locally: every event is one JSON object on its own line of analytics.jsonl in the
+// data directory, written and flushed when it is sent. Without a data directory nothing is written. A failed write
+// is logged and never raised, so that reporting cannot break play.
+class AnalyticsClient final : public engine::WorldSystem {
+public:
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+    explicit AnalyticsClient(engine::World& world) : _world(world) {}
+    static AnalyticsClient& Of(engine::World& world) { return world.System<AnalyticsClient>(); }
+
+    void GameStart();
+    // Level and attempt numbers are 1-based, as shown to the player.
+    void LevelStarted(int level, int attempt) { SendLevelEvent("LevelStarted", level, attempt); }
+    void LevelCompleted(int level, int attempt) { SendLevelEvent("LevelCompleted", level, attempt); }
+    void LevelFailed(int level, int attempt) { SendLevelEvent("LevelFailed", level, attempt); }
+    // The service's on-screen debug panel; there is none here, so the request is only logged.
+    void HideDebugPanel();
+
+    std::filesystem::path FilePath() const;
+
+private:
+    void SendLevelEvent(const char* name, int level, int attempt);
+    void Append(const nlohmann::ordered_json& event);
+
+    engine::World& _world;
+};
+
+}  // namespace services
