@@ -36,7 +36,11 @@ function(brinvale_test folder)
   add_executable(test_${tname} ${sources})
   target_link_libraries(test_${tname} PRIVATE ${T_LIBS} brinvale_testkit GTest::gtest GTest::gmock GTest::gtest_main)
   brinvale_warnings(test_${tname})
-  gtest_discover_tests(test_${tname} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "BRINVALE_SOURCE_DIR=${CMAKE_SOURCE_DIR};BRINVALE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  # Tests that run the tools need them built first.
+  foreach(tool IN ITEMS brinvale-save brinvale-levels brinvale)
+    if(TARGET ${tool})
+      add_dependencies(test_${tname} ${tool})
+    endif()
+  endforeach()
+  gtest_discover_tests(test_${tname} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()

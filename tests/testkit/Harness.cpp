@@ -59,7 +59,12 @@ void Harness::Drag(glm::vec2 from, glm::vec2 to, int frames) {
 
 std::filesystem::path SourceDir() {
     if (const char* dir = std::getenv("BRINVALE_SOURCE_DIR"); dir && *dir) return dir;
-    return std::filesystem::current_path();
+    return BRINVALE_TEST_SOURCE_DIR;
+}
+
+std::filesystem::path BinaryDir() {
+    if (const char* dir = std::getenv("BRINVALE_BINARY_DIR"); dir && *dir) return dir;
+    return BRINVALE_TEST_BINARY_DIR;
 }
 
 }  // namespace testkit

@@ -45,7 +45,9 @@ private:
     engine::World _world;
 };
 
-// The source tree's root, for test data.
+// The source tree's root, for test data (BRINVALE_SOURCE_DIR overrides it).
 std::filesystem::path SourceDir();
+// The build tree the tests belong to; built programs are in its bin/ (BRINVALE_BINARY_DIR overrides it).
+std::filesystem::path BinaryDir();
 
 }  // namespace testkit
