@@ -81,8 +81,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _parent = parent;
         parent->_children.push_back(this);
         go.SetSceneRecursive(parent->GetGameObject()._scene);
-    } else if (go._scene == nullptr && !go.IsTemplate()) {
-        go.SetSceneRecursive(go.GetWorld().ActiveScene());
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

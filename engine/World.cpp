@@ -56,7 +56,7 @@ GameObject& World::NewObject(std::string name, bool rect, Transform* parent) {
         parent->_children.push_back(go._transform);
         go._scene = parent->GetGameObject()._scene;
     } else {
-        go._scene = _buildingScene ? _buildingScene : _activeScene;
+        go._scene = _buildingScene ? _buildingScene : &EnsureActiveScene();
     }
     go.RefreshActiveInHierarchy();
     return go;
@@ -138,7 +138,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
         parent->_children.push_back(root._transform);
         root.SetSceneRecursive(parent->GetGameObject()._scene);
     } else {
-        root.SetSceneRecursive(_buildingScene ? _buildingScene : _activeScene);
+        root.SetSceneRecursive(_buildingScene ? _buildingScene : &EnsureActiveScene());
     }
     std::function<void(GameObject&)> refresh = [&](GameObject& g) {
         const Transform* p = g._transform->Parent();
@@ -299,6 +299,17 @@ Scene& World::BuildScene(const std::string& name) {
 }
 
 Scene& World::LoadScene(const std::string& name) { return BuildScene(name); }
+
+Scene& World::EnsureActiveScene() {
+    if (_activeScene) return *_activeScene;
+    // Like a fresh editor session: objects made before any scene loads live in an empty, untitled scene.
+    _scenes.push_back(std::make_unique<Scene>("Untitled", _nextSceneHandle++));
+    Scene& scene = *_scenes.back();
+    scene._world = this;
+    scene._loaded = true;
+    _activeScene = &scene;
+    return scene;
+}
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
     if (!HasScene(name))

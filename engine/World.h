@@ -82,7 +82,8 @@ public:
     }
 
     // --- objects
-    // A new object under `parent`, else at the root of the scene being built or the active scene.
+    // A new object under `parent`, else at the root of the scene being built or the active scene (an empty
+    // "Untitled" scene is made when none is loaded yet).
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
     // The same with a RectTransform, for UI.
     GameObject& CreateUIObject(std::string name, Transform* parent = nullptr);
@@ -160,6 +161,7 @@ private:
     GameObject& NewObject(std::string name, bool rect, Transform* parent);
     GameObject& CreateTemplateRoot(std::string name, bool rect);
     Scene& BuildScene(const std::string& name);
+    Scene& EnsureActiveScene();
     void AwakenTree(GameObject& root);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);

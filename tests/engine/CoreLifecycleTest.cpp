@@ -140,6 +140,18 @@ TEST_F(Lifecycle, AnExceptionInUpdateIsLoggedAndOthersStillRun) {
     EXPECT_NE(std::find(journal.begin(), journal.end(), "p:Update"), journal.end());
 }
 
+TEST(LifecycleWithoutScenes, ObjectsMadeBeforeAnySceneLoadsStillLive) {
+    std::vector<std::string> journal;
+    engine::World w;
+    auto& p = w.CreateGameObject("Early").AddComponent<Probe>();
+    p.journal = &journal;
+    w.Step(1.0 / 60);
+    w.NotifyApplicationQuit();
+    EXPECT_EQ(journal, (std::vector<std::string>{"p:Start", "p:Update", "p:Quit"}));
+    ASSERT_NE(w.ActiveScene(), nullptr);
+    EXPECT_EQ(w.ActiveScene()->Name(), "Untitled");
+}
+
 using Instantiating = Fixture;
 
 TEST_F(Instantiating, CloneCopiesTheSubtreeAndRemapsInternalHandles) {
