@@ -25,9 +25,9 @@ function(brinvale_module name)
   brinvale_warnings(brinvale_${name})
 endfunction()
 
-# brinvale_test(folder [LIBS ...]): one test program per source folder under tests/.
+# brinvale_test(folder [LIBS ...] [TOOLS programs the tests run...]): one test program per source folder under tests/.
 function(brinvale_test folder)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;TOOLS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -36,11 +36,9 @@ function(brinvale_test folder)
   add_executable(test_${tname} ${sources})
   target_link_libraries(test_${tname} PRIVATE ${T_LIBS} brinvale_testkit GTest::gtest GTest::gmock GTest::gtest_main)
   brinvale_warnings(test_${tname})
-  # Tests that run the tools need them built first.
-  foreach(tool IN ITEMS brinvale-save brinvale-levels brinvale)
-    if(TARGET ${tool})
-      add_dependencies(test_${tname} ${tool})
-    endif()
+  # Tests that run programs need them built first.
+  foreach(tool IN LISTS T_TOOLS)
+    add_dependencies(test_${tname} ${tool})
   endforeach()
   gtest_discover_tests(test_${tname} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()
