@@ -100,6 +100,13 @@ int main(int argc, char** argv) {
             return Fail(kExitUsage, std::string("script ") + e.what());
         }
     }
+    if (!screenshot.empty()) {
+        const auto parent = std::filesystem::path(screenshot).parent_path();
+        std::error_code ec;
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        if (!parent.empty() && !std::filesystem::is_directory(parent))
+            return Fail(kExitFailure, "the screenshot folder '" + parent.string() + "' cannot be made");
+    }
     if (!logFile.empty() && !std::ofstream(logFile, std::ios::app))
         return Fail(kExitFailure, "the log file '" + logFile + "' cannot be opened for writing");
 

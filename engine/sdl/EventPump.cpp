@@ -32,10 +32,9 @@ void EventPump::Apply(const void* sdlEvent, const PointerMapping& mapping) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: _minimized = true; break;
+        // Not hidden and shown: windows report those while they are being set up.
+        case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED: _minimized = false; break;
         case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
         default: break;

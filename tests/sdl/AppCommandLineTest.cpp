@@ -1,0 +1,98 @@
+// The brinvale program's command line, run as a player or a CI job would.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+#include "engine/sdl/PngFile.h"
+#include "tests/sdl/AppProcess.h"
+#include "tests/testkit/Harness.h"
+
+namespace {
+
+using sdltest::AppProcess;
+
+class AppCommandLine : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(sdltest::AppPath().empty()) << "build the brinvale target first"; }
+    std::string DataDir() const { return (_dir.Path() / "data").string(); }
+    testkit::TempDir _dir;
+};
+
+TEST_F(AppCommandLine, HeadlessRunWritesAFullSizeScreenshotOfTheSystemScene) {
+    const auto shot = _dir.Path() / "out.png";
+    AppProcess app({"--headless", "--frames", "30", "--screenshot", shot.string(), "--data-dir", DataDir()});
+    ASSERT_EQ(app.Wait(), 0) << app.Err();
+    const auto image = engine::sdl::LoadPng(shot);
+    EXPECT_EQ(image.width, 1080);
+    EXPECT_EQ(image.height, 1920);
+}
+
+TEST_F(AppCommandLine, ScreenshotFolderGetsEveryNthFrame) {
+    const auto dir = _dir.Path() / "shots";
+    AppProcess app({"--headless", "--seconds", "0.5", "--screenshot-dir", dir.string(), "--screenshot-every", "10",
+                    "--data-dir", DataDir()});
+    ASSERT_EQ(app.Wait(), 0) << app.Err();
+    for (const char* name : {"frame-000010.png", "frame-000020.png", "frame-000030.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir / "frame-000040.png")) << "0.5 s at 1/60 is 30 frames";
+}
+
+TEST_F(AppCommandLine, HelpListsEveryFlagAndTheScriptFormat) {
+    AppProcess app({"--help"});
+    ASSERT_EQ(app.Wait(), 0);
+    const std::string help = app.Out();
+    for (const char* flag : {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir", "--screenshot",
+                             "--screenshot-dir", "--screenshot-every", "--script", "--log", "--font", "--emoji-font"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    EXPECT_NE(help.find("FRAME down|move|up X Y"), std::string::npos);
+}
+
+TEST_F(AppCommandLine, WithoutADisplayItSaysSoAndPointsToHeadless) {
+    AppProcess app({"--data-dir", DataDir()}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    EXPECT_EQ(app.Wait(), 3);
+    EXPECT_NE(app.Err().find("no display was found"), std::string::npos) << app.Err();
+    EXPECT_NE(app.Err().find("--headless"), std::string::npos) << app.Err();
+}
+
+TEST_F(AppCommandLine, BadInputIsOneLineAndANonZeroExit) {
+    const auto script = _dir.Path() / "script.txt";
+    std::ofstream(script) << "1 down 10 10\n# fine so far\n2 press 10 10\n";
+    // A folder cannot be made inside a plain file, whoever runs the test.
+    const auto blocked = (script / "out.png").string();
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string expected;
+    } cases[] = {
+        {{"--headless", "--frames", "2", "--script", script.string()}, 2, "script.txt:3: unknown action 'press'"},
+        {{"--headless", "--frames", "2", "--script", (_dir.Path() / "missing.txt").string()}, 2, "missing.txt: cannot be read"},
+        {{"--headless", "--bogus"}, 2, "--bogus"},
+        {{"--headless", "--frames", "2", "--seconds", "1"}, 2, "excludes"},
+        {{"--headless", "--screenshot-dir", _dir.Path().string()}, 2, "--screenshot-every"},
+        {{"--headless", "--frames", "2", "--font", "/nonexistent/font.ttf"}, 1, "'/nonexistent/font.ttf'"},
+        {{"--headless", "--frames", "2", "--screenshot", blocked}, 1, "cannot be made"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.arguments;
+        args.insert(args.end(), {"--data-dir", DataDir()});
+        AppProcess app(args);
+        EXPECT_EQ(app.Wait(), c.exitCode) << c.expected;
+        const std::string err = app.Err();
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+TEST_F(AppCommandLine, TerminationSignalEndsAnEndlessHeadlessRunCleanly) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        AppProcess app({"--headless", "--data-dir", DataDir()});
+        ASSERT_TRUE(app.Started());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        app.Signal(signal);
+        EXPECT_EQ(app.Wait(), 0) << "signal " << signal << ": " << app.Err();
+    }
+}
+
+}  // namespace

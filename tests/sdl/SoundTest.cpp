@@ -1,0 +1,87 @@
+// The synthesized sound effects and the sound device that plays them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "content/SoundClips.h"
+#include "engine/Audio.h"
+#include "engine/sdl/SoundDevice.h"
+#include "tests/testkit/Harness.h"
+
+namespace {
+
+using namespace engine;
+
+// Sign changes a second: a rough measure of the pitch a clip is heard at.
+double CrossingsPerSecond(const AudioClip& clip) {
+    int crossings = 0;
+    for (size_t i = 1; i < clip.samples.size(); ++i)
+        if ((clip.samples[i - 1] < 0) != (clip.samples[i] < 0)) ++crossings;
+    return crossings / clip.Length();
+}
+
+TEST(SoundClips, SixShortCleanClipsInTheKindsOrder) {
+    const auto clips = content::SynthesizeSoundClips();
+    const std::vector<std::string> names{"Merged", "Rescued", "ThrowDontNeedItem", "ClearAllSmallLv", "FailedSmallLv", "ClearResultOpen"};
+    ASSERT_EQ(clips.size(), names.size());
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const AudioClip& c = *clips[i];
+        EXPECT_EQ(c.name, names[i]);
+        EXPECT_EQ(c.sampleRate, 44100);
+        EXPECT_GT(c.Length(), 0.1) << c.name;
+        EXPECT_LT(c.Length(), 1.2) << c.name;
+        float peak = 0;
+        for (float s : c.samples) peak = std::max(peak, std::abs(s));
+        // Audible, with headroom for overlapping plays.
+        EXPECT_GT(peak, 0.3f) << c.name;
+        EXPECT_LE(peak, 0.65f) << c.name;
+        // Starts and ends in silence, so that no play clicks.
+        EXPECT_LT(std::abs(c.samples.front()), 0.01f) << c.name;
+        EXPECT_LT(std::abs(c.samples.back()), 0.01f) << c.name;
+    }
+}
+
+TEST(SoundClips, EveryTwoClipsDifferInLengthOrPitch) {
+    const auto clips = content::SynthesizeSoundClips();
+    for (size_t a = 0; a < clips.size(); ++a)
+        for (size_t b = a + 1; b < clips.size(); ++b) {
+            const double lengthGap = std::abs(clips[a]->Length() - clips[b]->Length());
+            const double pa = CrossingsPerSecond(*clips[a]);
+            const double pb = CrossingsPerSecond(*clips[b]);
+            const double pitchRatio = std::max(pa, pb) / std::min(pa, pb);
+            EXPECT_TRUE(lengthGap > 0.08 || pitchRatio > 1.25) << clips[a]->name << " and " << clips[b]->name << " sound alike";
+        }
+}
+
+class SoundDeviceTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SoundDeviceTest, PlaysAreRecordedWhetherOrNotADeviceOpens) {
+    const bool device = std::string(GetParam()) == "dummy";
+    setenv("SDL_AUDIODRIVER", GetParam(), 1);
+    testkit::Harness harness;
+    World& world = harness.World();
+    world.RegisterScene("Sound", [](World&, Scene&) {});
+    world.LoadScene("Sound");
+    const auto clips = content::SynthesizeSoundClips();
+    {
+        sdl::SoundDevice sound(world);
+        EXPECT_EQ(sound.Available(), device);
+        EXPECT_EQ(harness.Log().Contains("[Audio] no sound device"), !device);
+        // Overlapping plays at two pitches.
+        world.System<AudioOutput>().Play(*clips[1], 2.125f, 1.0f);
+        world.System<AudioOutput>().Play(*clips[0], 1.0f, 0.5f);
+    }
+    const auto& played = world.System<AudioOutput>().Played();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].clip, "Rescued");
+    EXPECT_FLOAT_EQ(played[0].pitch, 2.125f);
+    // The device is gone; plays still record.
+    world.System<AudioOutput>().Play(*clips[2], 1.0f, 1.0f);
+    EXPECT_EQ(world.System<AudioOutput>().Played().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SoundDeviceTest, ::testing::Values("dummy", "no-such-driver"));
+
+}  // namespace
