@@ -4,6 +4,10 @@ function(brinvale_warnings target)
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers -Werror)
   # g++ 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105651).
   target_compile_options(${target} PRIVATE -Wno-restrict)
+  if(BRINVALE_SANITIZE)
+    # Sanitizer instrumentation makes g++ 12 report uninitialized reads inside std::function and std::regex.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # brinvale_module(name [DEPENDS other...]): a static library from the sources of folder <name>.
