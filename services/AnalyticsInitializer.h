@@ -3,8 +3,8 @@
 
 namespace services {
 
-// The start-up of the ad-mediation, attribution, social and secondary analytics services, once per run when the
-// application has loaded (after its first scene, so that the services' objects have a scene to live in).
+// The start-up of the social, ad-mediation, attribution and secondary analytics services, in that order, once per
+// run when the application has loaded.
 class AnalyticsInitializer {
 public:
     // The stored preference that keeps the ad-mediation user id across runs.
