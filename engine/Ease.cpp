@@ -42,16 +42,21 @@ float OutBounce(float t) {
 }
 
 constexpr std::array<std::pair<eEase, std::string_view>, 31> kNames{{
-    {eEase::Linear, "Linear"},         {eEase::InSine, "InSine"},         {eEase::OutSine, "OutSine"},
-    {eEase::InOutSine, "InOutSine"},   {eEase::InQuad, "InQuad"},         {eEase::OutQuad, "OutQuad"},
-    {eEase::InOutQuad, "InOutQuad"},   {eEase::InCubic, "InCubic"},       {eEase::OutCubic, "OutCubic"},
-    {eEase::InOutCubic, "InOutCubic"}, {eEase::InQuart, "InQuart"},       {eEase::OutQuart, "OutQuart"},
-    {eEase::InOutQuart, "InOutQuart"}, {eEase::InQuint, "InQuint"},       {eEase::OutQuint, "OutQuint"},
-    {eEase::InOutQuint, "InOutQuint"}, {eEase::InExpo, "InExpo"},         {eEase::OutExpo, "OutExpo"},
-    {eEase::InOutExpo, "InOutExpo"},   {eEase::InCirc, "InCirc"},         {eEase::OutCirc, "OutCirc"},
-    {eEase::InOutCirc, "InOutCirc"},   {eEase::InBack, "InBack"},         {eEase::OutBack, "OutBack"},
-    {eEase::InOutBack, "InOutBack"},   {eEase::InElastic, "InElastic"},   {eEase::OutElastic, "OutElastic"},
-    {eEase::InOutElastic, "InOutElastic"}, {eEase::InBounce, "InBounce"}, {eEase::OutBounce, "OutBounce"},
+    {eEase::Linear, "Linear"},           {eEase::InSine, "InSine"},
+    {eEase::OutSine, "OutSine"},         {eEase::InOutSine, "InOutSine"},
+    {eEase::InQuad, "InQuad"},           {eEase::OutQuad, "OutQuad"},
+    {eEase::InOutQuad, "InOutQuad"},     {eEase::InCubic, "InCubic"},
+    {eEase::OutCubic, "OutCubic"},       {eEase::InOutCubic, "InOutCubic"},
+    {eEase::InQuart, "InQuart"},         {eEase::OutQuart, "OutQuart"},
+    {eEase::InOutQuart, "InOutQuart"},   {eEase::InQuint, "InQuint"},
+    {eEase::OutQuint, "OutQuint"},       {eEase::InOutQuint, "InOutQuint"},
+    {eEase::InExpo, "InExpo"},           {eEase::OutExpo, "OutExpo"},
+    {eEase::InOutExpo, "InOutExpo"},     {eEase::InCirc, "InCirc"},
+    {eEase::OutCirc, "OutCirc"},         {eEase::InOutCirc, "InOutCirc"},
+    {eEase::InBack, "InBack"},           {eEase::OutBack, "OutBack"},
+    {eEase::InOutBack, "InOutBack"},     {eEase::InElastic, "InElastic"},
+    {eEase::OutElastic, "OutElastic"},   {eEase::InOutElastic, "InOutElastic"},
+    {eEase::InBounce, "InBounce"},       {eEase::OutBounce, "OutBounce"},
     {eEase::InOutBounce, "InOutBounce"},
 }};
 
@@ -60,40 +65,63 @@ constexpr std::array<std::pair<eEase, std::string_view>, 31> kNames{{
 float Ease(eEase curve, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (curve) {
-        case eEase::Linear: return t;
-        case eEase::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case eEase::OutSine: return std::sin(t * kPi * 0.5f);
-        case eEase::InOutSine: return -(std::cos(kPi * t) - 1.0f) * 0.5f;
-        case eEase::InQuad: return InPow(t, 2);
-        case eEase::OutQuad: return OutPow(t, 2);
-        case eEase::InOutQuad: return InOutPow(t, 2);
-        case eEase::InCubic: return InPow(t, 3);
-        case eEase::OutCubic: return OutPow(t, 3);
-        case eEase::InOutCubic: return InOutPow(t, 3);
-        case eEase::InQuart: return InPow(t, 4);
-        case eEase::OutQuart: return OutPow(t, 4);
-        case eEase::InOutQuart: return InOutPow(t, 4);
-        case eEase::InQuint: return InPow(t, 5);
-        case eEase::OutQuint: return OutPow(t, 5);
-        case eEase::InOutQuint: return InOutPow(t, 5);
-        case eEase::InExpo: return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
-        case eEase::OutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+        case eEase::Linear:
+            return t;
+        case eEase::InSine:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case eEase::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case eEase::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+        case eEase::InQuad:
+            return InPow(t, 2);
+        case eEase::OutQuad:
+            return OutPow(t, 2);
+        case eEase::InOutQuad:
+            return InOutPow(t, 2);
+        case eEase::InCubic:
+            return InPow(t, 3);
+        case eEase::OutCubic:
+            return OutPow(t, 3);
+        case eEase::InOutCubic:
+            return InOutPow(t, 3);
+        case eEase::InQuart:
+            return InPow(t, 4);
+        case eEase::OutQuart:
+            return OutPow(t, 4);
+        case eEase::InOutQuart:
+            return InOutPow(t, 4);
+        case eEase::InQuint:
+            return InPow(t, 5);
+        case eEase::OutQuint:
+            return OutPow(t, 5);
+        case eEase::InOutQuint:
+            return InOutPow(t, 5);
+        case eEase::InExpo:
+            return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
+        case eEase::OutExpo:
+            return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
         case eEase::InOutExpo:
             if (t <= 0.0f || t >= 1.0f) return t;
             return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
-        case eEase::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case eEase::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+        case eEase::InCirc:
+            return 1.0f - std::sqrt(1.0f - t * t);
+        case eEase::OutCirc:
+            return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
         case eEase::InOutCirc:
             return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) * 0.5f
                             : (std::sqrt(1.0f - Pow(-2.0f * t + 2.0f, 2)) + 1.0f) * 0.5f;
-        case eEase::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
+        case eEase::InBack:
+            return (kBack + 1.0f) * t * t * t - kBack * t * t;
         case eEase::OutBack: {
             const float u = t - 1.0f;
             return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
         }
         case eEase::InOutBack:
-            return t < 0.5f ? (4.0f * t * t * ((kBackInOut + 1.0f) * 2.0f * t - kBackInOut)) * 0.5f
-                            : (Pow(2.0f * t - 2.0f, 2) * ((kBackInOut + 1.0f) * (2.0f * t - 2.0f) + kBackInOut) + 2.0f) * 0.5f;
+            return t < 0.5f
+                       ? (4.0f * t * t * ((kBackInOut + 1.0f) * 2.0f * t - kBackInOut)) * 0.5f
+                       : (Pow(2.0f * t - 2.0f, 2) * ((kBackInOut + 1.0f) * (2.0f * t - 2.0f) + kBackInOut) + 2.0f) *
+                             0.5f;
         case eEase::InElastic:
             if (t <= 0.0f || t >= 1.0f) return t;
             return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * (2.0f * kPi / 3.0f));
@@ -103,10 +131,13 @@ float Ease(eEase curve, float t) {
         case eEase::InOutElastic: {
             if (t <= 0.0f || t >= 1.0f) return t;
             const float s = std::sin((20.0f * t - 11.125f) * (2.0f * kPi / 4.5f));
-            return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * s) * 0.5f : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
+            return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * s) * 0.5f
+                            : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
         }
-        case eEase::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case eEase::OutBounce: return OutBounce(t);
+        case eEase::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case eEase::OutBounce:
+            return OutBounce(t);
         case eEase::InOutBounce:
             return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
     }

@@ -84,7 +84,7 @@ namespace detail {
 
 // A value handler takes the value, or nothing when the stream carries Unit.
 template <class F, class T>
-concept ValueHandler = std::invocable<F&, const T&> || (std::same_as<T, Unit> && std::invocable<F&>);
+concept ValueHandler = std::invocable<F&, const T&> ||(std::same_as<T, Unit>&& std::invocable<F&>);
 template <class F>
 concept ErrorHandler = std::invocable<F&, std::exception_ptr>;
 template <class F>
@@ -237,7 +237,9 @@ public:
     using ValueType = T;
     virtual ~IObservable() = default;
 
-    Subscription Subscribe(std::shared_ptr<IObserver<T>> observer) const { return SubscribeObserver(std::move(observer)); }
+    Subscription Subscribe(std::shared_ptr<IObserver<T>> observer) const {
+        return SubscribeObserver(std::move(observer));
+    }
     // Without an error handler, an error received is raised again inside the publisher's OnError call.
     template <detail::ValueHandler<T> NextF>
     Subscription Subscribe(NextF onNext) const {
@@ -281,7 +283,8 @@ private:
     template <class NextF, class ErrorF, class CompletedF>
     Subscription Make(NextF onNext, ErrorF onError, CompletedF onCompleted) const {
         using Observer = detail::LambdaObserver<T, NextF, ErrorF, CompletedF>;
-        return SubscribeObserver(std::make_shared<Observer>(std::move(onNext), std::move(onError), std::move(onCompleted)));
+        return SubscribeObserver(
+            std::make_shared<Observer>(std::move(onNext), std::move(onError), std::move(onCompleted)));
     }
 };
 

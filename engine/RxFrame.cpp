@@ -123,7 +123,8 @@ private:
         auto keep = _clock;
         c.due.clear();
         for (auto& t : c.timers)
-            if (!t->ended && t->due <= (t->base == eTimeBase::Game ? game : unscaled) + kTimeEpsilon) c.due.push_back(t.get());
+            if (!t->ended && t->due <= (t->base == eTimeBase::Game ? game : unscaled) + kTimeEpsilon)
+                c.due.push_back(t.get());
         // Timers due in the same frame fire in the order of their due times, then of their starts.
         std::sort(c.due.begin(), c.due.end(), [](const TimerEntry* a, const TimerEntry* b) {
             return a->due != b->due ? a->due < b->due : a->order < b->order;
@@ -156,14 +157,17 @@ private:
 class TimerObservable final : public IObservable<Unit> {
 public:
     TimerObservable(std::weak_ptr<FrameClock> clock, double dueSeconds, double periodSeconds, eTimeBase base)
-        : _clock(std::move(clock)), _dueSeconds(std::max(0.0, dueSeconds)), _periodSeconds(periodSeconds), _base(base) {}
+        : _clock(std::move(clock)),
+          _dueSeconds(std::max(0.0, dueSeconds)),
+          _periodSeconds(periodSeconds),
+          _base(base) {}
 
 protected:
     Subscription SubscribeObserver(std::shared_ptr<IObserver<Unit>> observer) const override {
         auto clock = _clock.lock();
         if (!clock || !clock->world) throw std::logic_error("A timer cannot start after its world has gone");
-        auto entry = std::make_shared<TimerEntry>(
-            TimerEntry{clock->Now(_base) + _dueSeconds, _periodSeconds, _base, clock->nextOrder++, std::move(observer)});
+        auto entry = std::make_shared<TimerEntry>(TimerEntry{clock->Now(_base) + _dueSeconds, _periodSeconds, _base,
+                                                             clock->nextOrder++, std::move(observer)});
         clock->timers.push_back(entry);
         std::weak_ptr<TimerEntry> weak = entry;
         return MakeSubscription([weak] {

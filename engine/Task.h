@@ -130,10 +130,8 @@ struct PromiseBase {
 template <class T>
 struct Promise : PromiseBase<T> {
     template <class V>
-        requires std::is_convertible_v<V&&, T>
-    void return_value(V&& value) {
-        this->state->value.emplace(std::forward<V>(value));
-    }
+    requires std::is_convertible_v<V&&, T>
+    void return_value(V&& value) { this->state->value.emplace(std::forward<V>(value)); }
 };
 
 template <>

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <numbers>
 #include <stdexcept>
-
-#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -32,32 +31,49 @@ enum class eTweenKind : uint8_t {
 
 enum class eTweenState : uint8_t { Playing, Completed, Killed };
 
-// One tween's state; the kind says which record type it is. The fields read every frame come first.
+// What few tweens have; kept apart so that the fields read every frame stay close together.
+struct TweenExtras {
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+    Ref<GameObject> link;
+};
+
+// One tween's state; the kind says which record type it is.
 struct TweenRecord {
-    explicit TweenRecord(eTweenKind k, float seconds) : kind(k), duration(seconds > 0 ? seconds : 0) {}
+    explicit TweenRecord(eTweenKind k, float seconds)
+        : kind(k), duration(seconds > 0 ? seconds : 0), invDuration(duration > 0 ? 1.0 / duration : 0) {}
     eTweenKind kind;
     eTweenState state = eTweenState::Playing;
     eEase ease = kDefaultEase;
     bool unscaled = false;
     bool started = false;
     bool nested = false;
-    bool linked = false;
     int loops = 1;
     int loopsDone = 0;
     int64_t createdFrame = 0;
     double duration;
+    double invDuration;
     double elapsed = 0;
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-    Ref<GameObject> link;
+    std::unique_ptr<TweenExtras> extras;
+    // The linked object's token (kept alive by extras->link), read every frame.
+    const ObjectToken* linkToken = nullptr;
+
+    TweenExtras& Extras() {
+        if (!extras) extras = std::make_unique<TweenExtras>();
+        return *extras;
+    }
+    bool LinkAlive() const { return !linkToken || linkToken->object; }
+    void RunOnUpdate() {
+        if (extras && extras->onUpdate) extras->onUpdate();
+    }
 };
 
 template <class V>
 struct ValueTween final : TweenRecord {
     ValueTween(eTweenKind k, float seconds) : TweenRecord(k, seconds) {}
-    std::function<void(V)> setter;
     V from{};
     V to{};
+    std::function<void(V)> setter;
     std::function<V()> getter;
 };
 
@@ -139,7 +155,8 @@ glm::vec3 RandomDirection(Random& random) {
 // `direction` turned by up to `degrees` about a random axis at right angles to it.
 glm::vec3 Deviate(const glm::vec3& direction, float degrees, Random& random) {
     glm::vec3 axis{0.0f};
-    for (int tries = 0; tries < 4 && glm::dot(axis, axis) < 1e-6f; ++tries) axis = glm::cross(direction, RandomDirection(random));
+    for (int tries = 0; tries < 4 && glm::dot(axis, axis) < 1e-6f; ++tries)
+        axis = glm::cross(direction, RandomDirection(random));
     if (glm::dot(axis, axis) < 1e-6f) return direction;
     const float angle = glm::radians(random.Range(-degrees, degrees));
     return glm::angleAxis(angle, glm::normalize(axis)) * direction;
@@ -255,7 +272,8 @@ bool Begin(TweenRecord& r) {
             return true;
         }
         case eTweenKind::Delay:
-        case eTweenKind::Sequence: return true;
+        case eTweenKind::Sequence:
+            return true;
     }
     return true;
 }
@@ -343,7 +361,8 @@ bool Apply(TweenRecord& r, float e, bool atEnd) {
             return true;
         }
         case eTweenKind::Delay:
-        case eTweenKind::Sequence: return true;
+        case eTweenKind::Sequence:
+            return true;
     }
     return true;
 }
@@ -354,7 +373,7 @@ void Finish(TweenRecord& r, eTweenState state);
 bool StepTo(TweenRecord& step, double local) {
     if (!step.started) {
         step.started = true;
-        if (!Begin(step)) step.nested = true;  // target gone: the step is left out from now on
+        Begin(step);  // with its target gone, Apply below does nothing
     }
     const int loops = std::max(1, step.loops);
     const double span = step.duration * loops;
@@ -362,10 +381,10 @@ bool StepTo(TweenRecord& step, double local) {
     float e = 1.0f;
     if (!atEnd && step.duration > 0) {
         const double inLoop = std::fmod(local, step.duration);
-        e = Ease(step.ease, static_cast<float>(inLoop / step.duration));
+        e = Ease(step.ease, static_cast<float>(inLoop * step.invDuration));
     }
-    if (Apply(step, e, atEnd) && step.onUpdate) step.onUpdate();
-    if (atEnd && step.onComplete) step.onComplete();
+    if (Apply(step, e, atEnd)) step.RunOnUpdate();
+    if (atEnd && step.extras && step.extras->onComplete) step.extras->onComplete();
     return atEnd;
 }
 
@@ -397,14 +416,14 @@ void AdvanceSequence(detail::SequenceRecord& s, double dt) {
     if (to + kTimeEpsilon < s.duration) {
         RunSpan(s, to);
         s.elapsed = to;
-        if (s.state == eTweenState::Playing && s.onUpdate) s.onUpdate();
+        if (s.state == eTweenState::Playing) s.RunOnUpdate();
         return;
     }
     RunSpan(s, s.duration);
     if (s.state != eTweenState::Playing) return;
     ++s.loopsDone;
     if (s.loops >= 0 && s.loopsDone >= s.loops) {
-        if (s.onUpdate) s.onUpdate();
+        s.RunOnUpdate();
         Finish(s, eTweenState::Completed);
         return;
     }
@@ -414,11 +433,20 @@ void AdvanceSequence(detail::SequenceRecord& s, double dt) {
     if (s.duration > 0 && to + kTimeEpsilon >= s.duration) to = std::fmod(to, s.duration);
     s.elapsed = s.duration > 0 ? std::max(0.0, to) : 0.0;
     if (s.duration > 0) RunSpan(s, s.elapsed);
-    if (s.state == eTweenState::Playing && s.onUpdate) s.onUpdate();
+    if (s.state == eTweenState::Playing) s.RunOnUpdate();
 }
 
-// One frame of a tween that is not a step of a sequence.
-void Advance(TweenRecord& r, double dt) {
+// The default curve computed in place; the others through Ease.
+inline float EaseQuick(eEase curve, float t) {
+    if (curve == eEase::OutQuad) {
+        t = std::clamp(t, 0.0f, 1.0f);
+        return 1.0f - (1.0f - t) * (1.0f - t);
+    }
+    return Ease(curve, t);
+}
+
+// The first frame, the end of a loop, the end of the tween, and sequences.
+void AdvanceRest(TweenRecord& r, double dt) {
     if (r.kind == eTweenKind::Sequence) {
         AdvanceSequence(static_cast<detail::SequenceRecord&>(r), dt);
         return;
@@ -432,29 +460,29 @@ void Advance(TweenRecord& r, double dt) {
     }
     r.elapsed += dt;
     if (r.elapsed + kTimeEpsilon < r.duration) {
-        if (!Apply(r, Ease(r.ease, static_cast<float>(r.elapsed / r.duration)), false)) {
+        if (!Apply(r, EaseQuick(r.ease, static_cast<float>(r.elapsed * r.invDuration)), false)) {
             Finish(r, eTweenState::Killed);
             return;
         }
-        if (r.onUpdate) r.onUpdate();
+        r.RunOnUpdate();
         return;
     }
     ++r.loopsDone;
     if (r.loops < 0 || r.loopsDone < r.loops) {
         r.elapsed = r.duration > 0 ? std::fmod(std::max(0.0, r.elapsed - r.duration), r.duration) : 0.0;
-        const float e = r.duration > 0 ? Ease(r.ease, static_cast<float>(r.elapsed / r.duration)) : 1.0f;
+        const float e = r.duration > 0 ? EaseQuick(r.ease, static_cast<float>(r.elapsed * r.invDuration)) : 1.0f;
         if (!Apply(r, e, r.duration <= 0)) {
             Finish(r, eTweenState::Killed);
             return;
         }
-        if (r.onUpdate) r.onUpdate();
+        r.RunOnUpdate();
         return;
     }
     if (!Apply(r, 1.0f, true)) {
         Finish(r, eTweenState::Killed);
         return;
     }
-    if (r.onUpdate) r.onUpdate();
+    r.RunOnUpdate();
     Finish(r, eTweenState::Completed);
 }
 
@@ -464,9 +492,9 @@ void Finish(TweenRecord& r, eTweenState state) {
     if (r.kind == eTweenKind::Sequence)
         for (auto& step : static_cast<detail::SequenceRecord&>(r).steps)
             if (step.tween) step.tween->state = state;
-    if (state == eTweenState::Completed && r.onComplete) {
-        auto action = std::move(r.onComplete);
-        r.onComplete = nullptr;
+    if (state == eTweenState::Completed && r.extras && r.extras->onComplete) {
+        auto action = std::move(r.extras->onComplete);
+        r.extras->onComplete = nullptr;
         action();
     }
 }
@@ -494,10 +522,7 @@ void CompleteNow(TweenRecord& r) {
 
 // ---------------------------------------------------------------- Tween
 
-bool Tween::IsActive() const {
-    if (!_record || _record->state != eTweenState::Playing) return false;
-    return !_record->linked || _record->link;
-}
+bool Tween::IsActive() const { return _record && _record->state == eTweenState::Playing && _record->LinkAlive(); }
 
 Tween& Tween::SetEase(eEase curve) {
     if (!_record) return *this;
@@ -514,8 +539,8 @@ Tween& Tween::SetLoops(int loops) {
 
 Tween& Tween::SetLink(GameObject& object) {
     if (_record) {
-        _record->link = Ref<GameObject>(object);
-        _record->linked = true;
+        _record->Extras().link = Ref<GameObject>(object);
+        _record->linkToken = _record->extras->link.Token().get();
     }
     return *this;
 }
@@ -526,12 +551,12 @@ Tween& Tween::SetUnscaled(bool unscaled) {
 }
 
 Tween& Tween::OnUpdate(std::function<void()> action) {
-    if (_record) _record->onUpdate = std::move(action);
+    if (_record) _record->Extras().onUpdate = std::move(action);
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> action) {
-    if (_record) _record->onComplete = std::move(action);
+    if (_record) _record->Extras().onComplete = std::move(action);
     return *this;
 }
 
@@ -640,7 +665,8 @@ std::shared_ptr<TweenRecord> MakeTransform(eTweenKind kind, Transform& target, g
 
 }  // namespace
 
-Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                       float duration) {
     return Start(MakeValue(eTweenKind::Float, std::move(getter), std::move(setter), endValue, duration));
 }
 
@@ -709,8 +735,8 @@ Tween TweenManager::PunchScale(Transform& target, glm::vec3 punch, float duratio
     return Start(std::move(r));
 }
 
-Tween TweenManager::ShakePosition(Transform& target, float duration, glm::vec3 strength, int vibrato,
-                                  float randomness, bool snapping, bool fadeOut) {
+Tween TweenManager::ShakePosition(Transform& target, float duration, glm::vec3 strength, int vibrato, float randomness,
+                                  bool snapping, bool fadeOut) {
     auto r = std::make_shared<detail::ShakeTween>(eTweenKind::Shake, duration);
     r->target = Ref<Transform>(target);
     r->random = &_world.GetRandom();
@@ -736,14 +762,14 @@ Sequence TweenManager::NewSequence() {
 Tween TweenManager::DelayedCall(float seconds, std::function<void()> action, eTimeBase base) {
     auto r = std::make_shared<TweenRecord>(eTweenKind::Delay, seconds);
     r->ease = eEase::Linear;
-    r->onComplete = std::move(action);
+    r->Extras().onComplete = std::move(action);
     r->unscaled = base == eTimeBase::Unscaled;
     return Start(std::move(r));
 }
 
 std::size_t TweenManager::ActiveCount() const {
     return static_cast<std::size_t>(std::count_if(_running.begin(), _running.end(), [](const auto& r) {
-        return r->state == eTweenState::Playing && !r->nested && (!r->linked || r->link);
+        return r->state == eTweenState::Playing && !r->nested && r->LinkAlive();
     }));
 }
 
@@ -753,7 +779,7 @@ void TweenManager::Tick(eFramePhase phase) {
     const double scaled = time.DeltaTime();
     const double unscaled = time.UnscaledDeltaTime();
     const int64_t frame = time.FrameCount();
-    // Tweens started by callbacks during this pass are appended and wait for the next frame.
+    // Tweens started by callbacks during this frame are appended and wait for the next one.
     const size_t count = _running.size();
     bool ended = false;
     for (size_t i = 0; i < count; ++i) {
@@ -763,13 +789,24 @@ void TweenManager::Tick(eFramePhase phase) {
             continue;
         }
         if (r->createdFrame == frame) continue;
-        if (r->linked && !r->link) {
-            Finish(*r, eTweenState::Killed);
-            ended = true;
-            continue;
-        }
+        const double dt = r->unscaled ? unscaled : scaled;
         try {
-            Advance(*r, r->unscaled ? unscaled : scaled);
+            if (r->kind == eTweenKind::Float && r->ease == eEase::OutQuad && r->started && r->LinkAlive() &&
+                r->elapsed + dt + kTimeEpsilon < r->duration) {
+                // A float tween with the default curve in mid-flight, the common case, in place.
+                r->elapsed += dt;
+                const float t = std::clamp(static_cast<float>(r->elapsed * r->invDuration), 0.0f, 1.0f);
+                auto& v = static_cast<detail::ValueTween<float>&>(*r);
+                v.setter(v.from + (v.to - v.from) * (1.0f - (1.0f - t) * (1.0f - t)));
+                r->RunOnUpdate();
+                continue;
+            }
+            if (!r->LinkAlive()) {
+                Finish(*r, eTweenState::Killed);
+                ended = true;
+                continue;
+            }
+            AdvanceRest(*r, dt);
         } catch (...) {
             // A failing setter or callback stops its tween rather than failing every frame.
             if (r->state == eTweenState::Playing) Finish(*r, eTweenState::Killed);

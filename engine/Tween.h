@@ -10,10 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/Ease.h"
 #include "engine/TimeBase.h"
@@ -86,10 +85,13 @@ public:
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
     Tween To(std::function<double()> getter, std::function<void(double)> setter, double endValue, float duration);
     Tween To(std::function<int64_t()> getter, std::function<void(int64_t)> setter, int64_t endValue, float duration);
-    Tween To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 endValue, float duration);
-    Tween To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 endValue, float duration);
+    Tween To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 endValue,
+             float duration);
+    Tween To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 endValue,
+             float duration);
     // Also colours (r, g, b, a).
-    Tween To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter, glm::vec4 endValue, float duration);
+    Tween To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter, glm::vec4 endValue,
+             float duration);
 
     // Transforms. A tween whose target is destroyed stops.
     Tween MoveLocal(Transform& target, glm::vec3 to, float duration);

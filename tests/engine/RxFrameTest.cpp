@@ -59,7 +59,8 @@ TEST_P(TimerAtTimeScaleZero, OnlyUnscaledTimersRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, TimerAtTimeScaleZero,
-                         ::testing::Values(TimeScaleCase{eTimeBase::Game, false}, TimeScaleCase{eTimeBase::Unscaled, true}));
+                         ::testing::Values(TimeScaleCase{eTimeBase::Game, false},
+                                           TimeScaleCase{eTimeBase::Unscaled, true}));
 
 struct PulseCase {
     double duration;

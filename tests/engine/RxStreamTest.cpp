@@ -38,13 +38,14 @@ TEST(EventStream, ErrorWithoutHandlerIsRaisedAgainInsidePublishersOnError) {
 
     auto handled = std::make_shared<Subject<int>>();
     std::string seen;
-    handled->Subscribe([](int) {}, [&](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            seen = ex.what();
-        }
-    });
+    handled->Subscribe([](int) {},
+                       [&](std::exception_ptr e) {
+                           try {
+                               std::rethrow_exception(e);
+                           } catch (const std::exception& ex) {
+                               seen = ex.what();
+                           }
+                       });
     EXPECT_NO_THROW(handled->OnError(Boom()));
     EXPECT_EQ(seen, "boom");
 }

@@ -37,8 +37,8 @@ TEST_F(Tasks, RunAtOnceUntilTheFirstAwaitAndResumeInCompletionOrder) {
     EXPECT_FALSE(a.IsDone());
     second->Complete();
     first->Complete();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a waits", "b waits", "c waits", "b resumed", "a resumed",
-                                                 "c resumed"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a waits", "b waits", "c waits", "b resumed", "a resumed", "c resumed"}));
     EXPECT_TRUE(a.IsDone() && b.IsDone() && c.IsDone());
 }
 

@@ -74,12 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Curves, TweenEasing,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(EaseCurves, EveryStandardNameMapsBothWaysAndEndsAtZeroAndOne) {
-    const char* names[] = {"Linear",    "InSine",     "OutSine",      "InOutSine", "InQuad",    "OutQuad",
-                           "InOutQuad", "InCubic",    "OutCubic",     "InOutCubic", "InQuart",  "OutQuart",
-                           "InOutQuart", "InQuint",   "OutQuint",     "InOutQuint", "InExpo",   "OutExpo",
-                           "InOutExpo", "InCirc",     "OutCirc",      "InOutCirc", "InBack",    "OutBack",
-                           "InOutBack", "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce",
-                           "InOutBounce"};
+    const char* names[] = {
+        "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",  "InCubic",
+        "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint",
+        "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",     "OutBack",
+        "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto curve = engine::EaseFromName(name);
@@ -97,11 +96,11 @@ TEST(EaseCurves, KnownValuesInBetween) {
         float t;
         float expected;
     } cases[] = {
-        {eEase::Linear, 0.3f, 0.3f},       {eEase::InQuad, 0.5f, 0.25f},     {eEase::OutQuad, 0.5f, 0.75f},
-        {eEase::InOutQuad, 0.25f, 0.125f}, {eEase::InCubic, 0.5f, 0.125f},   {eEase::OutQuart, 0.5f, 0.9375f},
-        {eEase::InOutQuart, 0.5f, 0.5f},   {eEase::InOutQuart, 0.25f, 0.03125f}, {eEase::OutSine, 0.5f, 0.70710678f},
-        {eEase::InExpo, 0.5f, 0.03125f},   {eEase::OutBounce, 0.5f, 0.765625f}, {eEase::InBack, 0.5f, -0.0876975f},
-        {eEase::OutBack, 0.5f, 1.0876975f}, {eEase::InCirc, 0.6f, 0.2f},     {eEase::Linear, 1.5f, 1.0f},
+        {eEase::Linear, 0.3f, 0.3f},        {eEase::InQuad, 0.5f, 0.25f},         {eEase::OutQuad, 0.5f, 0.75f},
+        {eEase::InOutQuad, 0.25f, 0.125f},  {eEase::InCubic, 0.5f, 0.125f},       {eEase::OutQuart, 0.5f, 0.9375f},
+        {eEase::InOutQuart, 0.5f, 0.5f},    {eEase::InOutQuart, 0.25f, 0.03125f}, {eEase::OutSine, 0.5f, 0.70710678f},
+        {eEase::InExpo, 0.5f, 0.03125f},    {eEase::OutBounce, 0.5f, 0.765625f},  {eEase::InBack, 0.5f, -0.0876975f},
+        {eEase::OutBack, 0.5f, 1.0876975f}, {eEase::InCirc, 0.6f, 0.2f},          {eEase::Linear, 1.5f, 1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(engine::EaseName(c.curve)) + " at " + std::to_string(c.t));
@@ -138,7 +137,12 @@ TEST_F(Tweening, ValueTweensOfEveryTypeEndExactly) {
     glm::vec3 v3{1};
     glm::vec4 colour{1, 1, 1, 0};
     tweens.To([&] { return d; }, [&](double x) { d = x; }, 0.1 + 0.2, 0.5f);
-    tweens.To([&] { return coins; }, [&](int64_t x) { coins = x; coinSteps.push_back(x); }, int64_t{130}, 0.8f);
+    tweens.To([&] { return coins; },
+              [&](int64_t x) {
+                  coins = x;
+                  coinSteps.push_back(x);
+              },
+              int64_t{130}, 0.8f);
     tweens.To([&] { return v2; }, [&](glm::vec2 x) { v2 = x; }, glm::vec2{3, -4}, 0.25f);
     tweens.To([&] { return v3; }, [&](glm::vec3 x) { v3 = x; }, glm::vec3{0, 2, 5}, 0.25f);
     tweens.To([&] { return colour; }, [&](glm::vec4 x) { colour = x; }, glm::vec4{1, 0.5f, 0, 1}, 0.25f);
@@ -297,18 +301,18 @@ class DelayedCall : public TweenFixture, public ::testing::WithParamInterface<De
 TEST_P(DelayedCall, RunsAfterItsDelayOnItsClock) {
     w.GetTime().SetTimeScale(GetParam().timeScale);
     int ranOn = 0;
-    tweens.DelayedCall(1.05f, [&] { ranOn = static_cast<int>(w.GetTime().FrameCount()); }, GetParam().base);
+    tweens.DelayedCall(
+        1.05f, [&] { ranOn = static_cast<int>(w.GetTime().FrameCount()); }, GetParam().base);
     h.StepSeconds(3);
     EXPECT_EQ(ranOn, GetParam().frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clocks, DelayedCall,
-    ::testing::Values(DelayCase{"GameTime", engine::eTimeBase::Game, 1.0, 63},
-                      DelayCase{"GameTimeHalfSpeed", engine::eTimeBase::Game, 0.5, 126},
-                      DelayCase{"GameTimeStopped", engine::eTimeBase::Game, 0.0, 0},
-                      DelayCase{"UnscaledWhileStopped", engine::eTimeBase::Unscaled, 0.0, 63}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clocks, DelayedCall,
+                         ::testing::Values(DelayCase{"GameTime", engine::eTimeBase::Game, 1.0, 63},
+                                           DelayCase{"GameTimeHalfSpeed", engine::eTimeBase::Game, 0.5, 126},
+                                           DelayCase{"GameTimeStopped", engine::eTimeBase::Game, 0.0, 0},
+                                           DelayCase{"UnscaledWhileStopped", engine::eTimeBase::Unscaled, 0.0, 63}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Tweening, KilledDelayedCallNeverRuns) {
     bool ran = false;
@@ -323,7 +327,12 @@ TEST_F(Tweening, ATweenStartedInACompletionWaitsForTheNextFrame) {
     float second = 0;
     int secondFrames = 0;
     FloatTo(1.0f, 0.1f).OnComplete([&] {
-        tweens.To([&] { return second; }, [&](float v) { second = v; ++secondFrames; }, 1.0f, 0.1f);
+        tweens.To([&] { return second; },
+                  [&](float v) {
+                      second = v;
+                      ++secondFrames;
+                  },
+                  1.0f, 0.1f);
     });
     h.Step(6);
     EXPECT_EQ(value, 1.0f);
