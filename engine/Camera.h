@@ -15,6 +15,8 @@ struct Ray {
 };
 
 enum class eCameraRenderType { Base, Overlay };
+// Whether the camera also renders a depth texture for effects that read it (water shaders).
+enum class eDepthTextureMode { None, Depth };
 
 class Camera : public ComponentT<Camera> {
 public:
@@ -30,6 +32,7 @@ public:
     uint32_t cullingMask = 0xFFFFFFFFu;
     float depth = 0;
     eCameraRenderType renderType = eCameraRenderType::Base;
+    eDepthTextureMode depthTextureMode = eDepthTextureMode::None;
     // Overlay cameras drawn after this base camera, in order.
     std::vector<Ref<Camera>> cameraStack;
 
