@@ -27,8 +27,8 @@ Subscription AddTo(Subscription subscription, GameObject& object);
 // Disposes `subscription` when `object` is deactivated or destroyed (at once when it is inactive now).
 Subscription AddToDisable(Subscription subscription, GameObject& object);
 // `source` until `object` is deactivated or destroyed, then completion (at once when it is inactive now).
-template <class T>
-Observable<T> TakeUntilDisable(Observable<T> source, GameObject& object);
+template <class Stream>
+Observable<typename Stream::ValueType> TakeUntilDisable(std::shared_ptr<Stream> source, GameObject& object);
 
 namespace detail {
 
@@ -96,9 +96,10 @@ private:
 
 }  // namespace detail
 
-template <class T>
-Observable<T> TakeUntilDisable(Observable<T> source, GameObject& object) {
-    return std::make_shared<detail::TakeUntilDisableObservable<T>>(std::move(source), object);
+template <class Stream>
+Observable<typename Stream::ValueType> TakeUntilDisable(std::shared_ptr<Stream> source, GameObject& object) {
+    using T = typename Stream::ValueType;
+    return std::make_shared<detail::TakeUntilDisableObservable<T>>(Observable<T>(std::move(source)), object);
 }
 
 }  // namespace engine

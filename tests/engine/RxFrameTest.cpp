@@ -185,7 +185,7 @@ TEST_F(FrameStreams, TakeUntilDisableCompletesOnDeactivationAndStaysEnded) {
     GameObject& go = w.CreateGameObject("Surface");
     std::vector<int> heard;
     int completions = 0;
-    engine::TakeUntilDisable<int>(taps, go)->Subscribe([&](int v) { heard.push_back(v); }, [&] { ++completions; });
+    engine::TakeUntilDisable(taps, go)->Subscribe([&](int v) { heard.push_back(v); }, [&] { ++completions; });
     taps->OnNext(1);
     go.SetActive(false);
     go.SetActive(true);
