@@ -1,6 +1,7 @@
 #include "engine/RxFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/World.h"
 
@@ -138,8 +139,11 @@ private:
             if (t->period < 0) {
                 t->ended = true;
             } else {
+                // Missed periods are skipped in one step: a repeating timer fires at most once a frame,
+                // and a period of 0 means every frame.
                 const double step = std::max(t->period, kTimeEpsilon);
-                while (t->due <= now + kTimeEpsilon) t->due += step;
+                const double missed = std::floor((now + kTimeEpsilon - t->due) / step) + 1.0;
+                t->due += std::max(missed, 1.0) * step;
             }
             auto observer = t->observer;
             try {

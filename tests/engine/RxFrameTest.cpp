@@ -81,6 +81,15 @@ TEST_P(RepeatingTimer, FiresOnItsScheduleUntilDisposed) {
 INSTANTIATE_TEST_SUITE_P(Durations, RepeatingTimer,
                          ::testing::Values(PulseCase{0.9, 2}, PulseCase{2.6, 6}, PulseCase{0.2, 1}));
 
+TEST_F(FrameStreams, RepeatingTimerFiresAtMostOnceAFrame) {
+    int zeroPeriod = 0, tinyPeriod = 0;
+    engine::Timer(w, 0, 0)->Subscribe([&] { ++zeroPeriod; });
+    engine::Timer(w, 0, 1e-4)->Subscribe([&] { ++tinyPeriod; });
+    h.Step(10);
+    EXPECT_EQ(zeroPeriod, 10);
+    EXPECT_EQ(tinyPeriod, 10);
+}
+
 TEST_F(FrameStreams, DisposedTimerNeverFires) {
     bool fired = false;
     auto sub = engine::Timer(w, 0.2)->Subscribe([&] { fired = true; });
