@@ -48,13 +48,21 @@ void AppendQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, co
 
 void FrameRenderer::Render(const std::vector<DrawCommand>& commands, const Letterbox& letterbox, bool exact) {
     _cache.BeginFrame(exact);
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
     _screen = {static_cast<int>(std::lround(letterbox.offset.x)), static_cast<int>(std::lround(letterbox.offset.y)),
                static_cast<int>(std::lround(letterbox.referenceWidth * letterbox.scale)),
                static_cast<int>(std::lround(letterbox.referenceHeight * letterbox.scale))};
+    // Black bars beside (or above and below) the screen, and a black screen when no camera clears it.
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    const int ow = letterbox.outputWidth, oh = letterbox.outputHeight;
+    const SDL_Rect bars[4] = {{0, 0, _screen.x, oh},
+                              {_screen.x + _screen.w, 0, ow - _screen.x - _screen.w, oh},
+                              {0, 0, ow, _screen.y},
+                              {0, _screen.y + _screen.h, ow, oh - _screen.y - _screen.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
+    if (commands.empty() || commands.front().kind != eDrawKind::Clear) SDL_RenderFillRect(_renderer, &_screen);
     SDL_RenderSetClipRect(_renderer, &_screen);
     for (const DrawCommand& cmd : commands) {
         switch (cmd.kind) {
@@ -99,7 +107,7 @@ void FrameRenderer::Picture(const DrawCommand& cmd) {
         const Bounds b = BoundsOf(q);
         if (!flipX && !flipY && t.width == w && t.height == h) {
             const SDL_Rect dst{static_cast<int>(std::lround(b.minX)), static_cast<int>(std::lround(b.minY)), w, h};
-            SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
+            if (!Blit(t, dst, c)) SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
             return;
         }
         const SDL_FRect dst{b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY};
@@ -120,6 +128,15 @@ void FrameRenderer::Picture(const DrawCommand& cmd) {
     AppendQuad(_vertices, _indices, q, c);
     SDL_RenderGeometry(_renderer, t.texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
                        static_cast<int>(_indices.size()));
+}
+
+bool FrameRenderer::Blit(const CachedTexture& t, SDL_Rect dst, SDL_Color color) {
+    if (!_target || !t.surface || color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255) return false;
+    // What the renderer has queued lands first.
+    SDL_RenderFlush(_renderer);
+    SDL_SetClipRect(_target, &_screen);
+    SDL_BlitSurface(t.surface, nullptr, _target, &dst);
+    return true;
 }
 
 void FrameRenderer::Fill(const DrawCommand& cmd) {
@@ -146,10 +163,9 @@ void FrameRenderer::Label(const DrawCommand& cmd) {
     const int pixels = static_cast<int>(std::lround(cmd.fontPixels));
     if (pixels < 1) return;
     float scale = 1;
-    const CachedTexture t = _cache.Label(cmd.text, cmd.bold, cmd.alignment, pixels, scale);
-    if (!t.texture) return;
     const SDL_Color c = ToColor(cmd.color);
-    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    const CachedTexture t = _cache.Label(cmd.text, cmd.bold, cmd.alignment, pixels, c, scale);
+    if (!t.texture) return;
     SDL_SetTextureAlphaMod(t.texture, c.a);
     const float w = static_cast<float>(t.width) * scale;
     const float h = static_cast<float>(t.height) * scale;
@@ -159,7 +175,7 @@ void FrameRenderer::Label(const DrawCommand& cmd) {
     const float y = (b.minY + b.maxY - h) * 0.5f;
     if (scale == 1.0f) {
         const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.width, t.height};
-        SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
+        if (!Blit(t, dst, SDL_Color{255, 255, 255, c.a})) SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
     } else {
         const SDL_FRect dst{x, y, w, h};
         SDL_RenderCopyF(_renderer, t.texture, nullptr, &dst);
@@ -170,9 +186,12 @@ void FrameRenderer::Particles(const DrawCommand& cmd) {
     _vertices.clear();
     _indices.clear();
     float largest = 0;
+    bool opaque = true;
     for (const ParticleQuad& p : cmd.particles) {
         if (Outside(BoundsOf(p.quad), _screen)) continue;
-        AppendQuad(_vertices, _indices, p.quad, ToColor(p.color));
+        const SDL_Color c = ToColor(p.color);
+        opaque = opaque && c.a == 255;
+        AppendQuad(_vertices, _indices, p.quad, c);
         largest = std::max(largest, glm::length(p.quad[1] - p.quad[0]));
     }
     if (_indices.empty()) return;
@@ -186,7 +205,8 @@ void FrameRenderer::Particles(const DrawCommand& cmd) {
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    // Opaque plain pieces need no blending, which the software renderer fills far faster.
+    SDL_SetRenderDrawBlendMode(_renderer, !texture && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
                        static_cast<int>(_indices.size()));
 }

@@ -10,7 +10,10 @@ namespace engine::sdl {
 
 class FrameRenderer {
 public:
-    FrameRenderer(SDL_Renderer* renderer, TextureCache& cache) : _renderer(renderer), _cache(cache) {}
+    // With a `target` surface (the offscreen renderer's), unscaled untinted pictures are blitted onto it
+    // directly from the cache's encoded surfaces, in order with the renderer's own drawing.
+    FrameRenderer(SDL_Renderer* renderer, TextureCache& cache, SDL_Surface* target = nullptr)
+        : _renderer(renderer), _cache(cache), _target(target) {}
     // `exact`: give every picture a texture of its drawn size (a frame that is saved).
     void Render(const std::vector<DrawCommand>& commands, const Letterbox& letterbox, bool exact);
 
@@ -19,9 +22,12 @@ private:
     void Fill(const DrawCommand& cmd);
     void Label(const DrawCommand& cmd);
     void Particles(const DrawCommand& cmd);
+    // Blits an encoded surface when there is a target and the picture needs no tint; false otherwise.
+    bool Blit(const CachedTexture& t, SDL_Rect dst, SDL_Color color);
 
     SDL_Renderer* _renderer;
     TextureCache& _cache;
+    SDL_Surface* _target;
     SDL_Rect _screen{};
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;

@@ -27,8 +27,8 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, const FontPaths& fon
     if (!_impl->surface) throw BackendError(fmt::format("the {} x {} offscreen surface cannot be made: {}", width, height, SDL_GetError()));
     _impl->renderer.reset(SDL_CreateSoftwareRenderer(_impl->surface.get()));
     if (!_impl->renderer) throw BackendError(std::string("the software renderer cannot start: ") + SDL_GetError());
-    _impl->cache = std::make_unique<TextureCache>(_impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); });
-    _impl->frame = std::make_unique<FrameRenderer>(_impl->renderer.get(), *_impl->cache);
+    _impl->cache = std::make_unique<TextureCache>(_impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); }, true);
+    _impl->frame = std::make_unique<FrameRenderer>(_impl->renderer.get(), *_impl->cache, _impl->surface.get());
 }
 
 OffscreenRenderer::~OffscreenRenderer() = default;

@@ -30,8 +30,8 @@ std::string SpriteKey(const Sprite& s) {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, const FontPaths& fonts, Warn warn)
-    : _renderer(renderer), _warn(std::move(warn)) {
+TextureCache::TextureCache(SDL_Renderer* renderer, const FontPaths& fonts, Warn warn, bool surfaces)
+    : _renderer(renderer), _warn(std::move(warn)), _surfaces(surfaces) {
     _text = OpenFont(fonts.text, 48, "text");
     if (!fonts.boldText.empty()) _bold = OpenFont(fonts.boldText, 48, "bold text");
     // A bitmap font: the size picks the first (and only) strike.
@@ -49,7 +49,7 @@ void TextureCache::EndFrame() {
             auto& sizes = it->second.sizes;
             std::erase_if(sizes, [&](const Sized& s) {
                 if (s.lastUsed >= _frame - kKeepFrames) return false;
-                _bytes -= static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4;
+                _bytes -= static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * (_surfaces ? 8 : 4);
                 return true;
             });
             std::erase_if(it->second.pending, [&](const auto& p) { return p.second < _frame - 1; });
@@ -74,7 +74,7 @@ void TextureCache::EndFrame() {
                         owner = &entry;
                     }
         if (!oldest) break;
-        _bytes -= static_cast<size_t>(oldest->width) * static_cast<size_t>(oldest->height) * 4;
+        _bytes -= static_cast<size_t>(oldest->width) * static_cast<size_t>(oldest->height) * (_surfaces ? 8 : 4);
         std::erase_if(owner->sizes, [&](const Sized& s) { return &s == oldest; });
     }
 }
@@ -93,6 +93,17 @@ TextureHandle TextureCache::Upload(const PixelImage& image) {
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return texture;
+}
+
+SurfaceHandle TextureCache::EncodedSurface(const PixelImage& image, bool opaque) {
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) return surface;
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width), image.width,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch));
+    SDL_SetSurfaceBlendMode(surface.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!opaque) SDL_SetSurfaceRLE(surface.get(), 1);
+    return surface;
 }
 
 TextureCache::Sized* TextureCache::Find(Entry& entry, glm::ivec2 key, const Maker& make) {
@@ -127,8 +138,10 @@ TextureCache::Sized* TextureCache::Find(Entry& entry, glm::ivec2 key, const Make
         entry.failed = true;
         return nullptr;
     }
-    _bytes += static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
-    entry.sizes.push_back({key, std::move(texture), image.width, image.height, image.Opaque(), _frame});
+    const bool opaque = image.Opaque();
+    SurfaceHandle surface = _surfaces ? EncodedSurface(image, opaque) : nullptr;
+    _bytes += static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * (_surfaces ? 8 : 4);
+    entry.sizes.push_back({key, std::move(texture), std::move(surface), image.width, image.height, opaque, _frame});
     return &entry.sizes.back();
 }
 
@@ -152,20 +165,20 @@ CachedTexture TextureCache::Picture(const Sprite& sprite, int width, int height)
         return master ? Resample(*master, width, height) : PixelImage{};
     });
     if (!s) return {};
-    return {s->texture.get(), s->width, s->height, s->opaque};
+    return {s->texture.get(), s->surface.get(), s->width, s->height, s->opaque};
 }
 
-PixelImage TextureCache::RenderLabel(const std::string& text, bool bold, eTextAlign alignment, int pixels) {
+PixelImage TextureCache::RenderLabel(const std::string& text, bool bold, eTextAlign alignment, int pixels, SDL_Color color) {
     TTF_Font* font = bold && _bold ? _bold.get() : _text.get();
     TTF_SetFontSize(font, pixels);
     TTF_SetFontStyle(font, bold && !_bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontWrappedAlign(font, alignment == eTextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : alignment == eTextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-    const SDL_Color white{255, 255, 255, 255};
+    color.a = 255;
     // A wrap length of 0 breaks lines only at newlines.
-    SurfaceHandle surface(text.find('\n') != std::string::npos ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0)
-                                                               : TTF_RenderUTF8_Blended(font, text.c_str(), white));
+    SurfaceHandle surface(text.find('\n') != std::string::npos ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0)
+                                                               : TTF_RenderUTF8_Blended(font, text.c_str(), color));
     if (!surface) {
         _warn(fmt::format("[Render] the text '{}' cannot be drawn: {}", text, TTF_GetError()));
         return {};
@@ -173,14 +186,16 @@ PixelImage TextureCache::RenderLabel(const std::string& text, bool bold, eTextAl
     return ToPixelImage(surface.get());
 }
 
-CachedTexture TextureCache::Label(const std::string& text, bool bold, eTextAlign alignment, int pixels, float& scale) {
+CachedTexture TextureCache::Label(const std::string& text, bool bold, eTextAlign alignment, int pixels, SDL_Color color,
+                                  float& scale) {
     scale = 1.0f;
     pixels = std::clamp(pixels, 1, 1024);
-    Entry& entry = _labels[fmt::format("{}{}|{}", bold ? 'B' : 'R', static_cast<int>(alignment), text)];
-    Sized* s = Find(entry, {pixels, 0}, [&] { return RenderLabel(text, bold, alignment, pixels); });
+    Entry& entry = _labels[fmt::format("{}{}{:02x}{:02x}{:02x}|{}", bold ? 'B' : 'R', static_cast<int>(alignment), color.r,
+                                       color.g, color.b, text)];
+    Sized* s = Find(entry, {pixels, 0}, [&] { return RenderLabel(text, bold, alignment, pixels, color); });
     if (!s) return {};
     scale = static_cast<float>(pixels) / static_cast<float>(s->key.x);
-    return {s->texture.get(), s->width, s->height, false};
+    return {s->texture.get(), s->surface.get(), s->width, s->height, false};
 }
 
 }  // namespace engine::sdl

@@ -19,6 +19,8 @@ namespace engine::sdl {
 
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
+    // The same picture as a run-length encoded surface, when the cache keeps them (see TextureCache).
+    SDL_Surface* surface = nullptr;
     // The texture's own size.
     int width = 0;
     int height = 0;
@@ -29,8 +31,10 @@ class TextureCache {
 public:
     using Warn = std::function<void(const std::string&)>;
 
-    // Opens the fonts; raises BackendError naming a font that cannot be opened.
-    TextureCache(SDL_Renderer* renderer, const FontPaths& fonts, Warn warn);
+    // Opens the fonts; raises BackendError naming a font that cannot be opened. With `surfaces` every picture
+    // is also kept as a run-length encoded surface: the software renderer blends a picture several times
+    // slower than such a surface is blitted, skipping its clear runs and copying its opaque ones.
+    TextureCache(SDL_Renderer* renderer, const FontPaths& fonts, Warn warn, bool surfaces = false);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
@@ -42,9 +46,10 @@ public:
     // The sprite at width x height, or the nearest texture of it while that size is new; null texture when it
     // cannot be drawn.
     CachedTexture Picture(const Sprite& sprite, int width, int height);
-    // A white label whose glyphs are `pixels` high; `scale` says how much to stretch the texture when it was
-    // made for another size.
-    CachedTexture Label(const std::string& text, bool bold, eTextAlign alignment, int pixels, float& scale);
+    // A label in `color` (its alpha is left to the draw) whose glyphs are `pixels` high; `scale` says how much
+    // to stretch the texture when it was made for another size. The colour is part of the picture because the
+    // software renderer tints pictures several times slower than it copies them.
+    CachedTexture Label(const std::string& text, bool bold, eTextAlign alignment, int pixels, SDL_Color color, float& scale);
 
     size_t TextureCount() const;
 
@@ -53,6 +58,7 @@ private:
         // What the texture was made for: the picture's size, or a label's glyph height (and 0).
         glm::ivec2 key;
         TextureHandle texture;
+        SurfaceHandle surface;
         int width;
         int height;
         bool opaque;
@@ -69,11 +75,13 @@ private:
     // The texture made for `key`, made now when the size is settled, else the one made for the nearest key.
     Sized* Find(Entry& entry, glm::ivec2 key, const Maker& make);
     TextureHandle Upload(const PixelImage& image);
+    SurfaceHandle EncodedSurface(const PixelImage& image, bool opaque);
     const PixelImage* EmojiMaster(const Sprite& sprite);
-    PixelImage RenderLabel(const std::string& text, bool bold, eTextAlign alignment, int pixels);
+    PixelImage RenderLabel(const std::string& text, bool bold, eTextAlign alignment, int pixels, SDL_Color color);
 
     SDL_Renderer* _renderer;
     Warn _warn;
+    bool _surfaces;
     TtfSession _ttf;
     FontHandle _text;
     FontHandle _bold;

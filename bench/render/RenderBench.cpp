@@ -1,0 +1,148 @@
+// Drawing benchmarks: one frame of a busy portrait scene headless at two sizes and with drawing off, and the
+// start of `brinvale --headless --frames 1` against a bare SDL2 program that draws one software frame.
+//
+//   bench_render                       the benchmarks (Google Benchmark flags apply)
+//   bench_render --bare-sdl-frame      the bare program: a software renderer on a surface, one frame
+//   bench_render --snapshot FILE.png   the busy scene as the benchmark draws it, for looking at
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/render/BusyScene.h"
+#include "engine/sdl/BareSdlFrame.h"
+#include "engine/sdl/OffscreenRenderer.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+engine::sdl::FontPaths Fonts() {
+    std::string error;
+    auto fonts = engine::sdl::FontLocator::Locate({}, engine::sdl::FontSearch::Standard(), error);
+    if (!fonts) {
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        std::exit(1);
+    }
+    return *fonts;
+}
+
+engine::WorldOptions Options() {
+    engine::WorldOptions options;
+    options.seed = 7;
+    return options;
+}
+
+// Warms the caches up and reports the time of a frame as a share of a 60 Hz frame.
+void RunFrames(benchmark::State& state, engine::World& world, engine::sdl::OffscreenRenderer* renderer) {
+    for (int i = 0; i < 10; ++i) {
+        world.Step(1.0 / 60);
+        if (renderer) renderer->Draw(world);
+    }
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        world.Step(1.0 / 60);
+        if (renderer) renderer->Draw(world);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    state.counters["pct_of_16.7ms"] = ms / kFrameMs * 100.0;
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    engine::World world(Options());
+    renderbench::LoadBusyScene(world);
+    engine::sdl::OffscreenRenderer renderer(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), Fonts());
+    RunFrames(state, world, &renderer);
+}
+BENCHMARK(BM_BusyFrame)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void BM_BusyFrameLogicOnly(benchmark::State& state) {
+    engine::World world(Options());
+    renderbench::LoadBusyScene(world);
+    RunFrames(state, world, nullptr);
+}
+BENCHMARK(BM_BusyFrameLogicOnly)->Unit(benchmark::kMicrosecond);
+
+std::filesystem::path Self() { return std::filesystem::read_symlink("/proc/self/exe"); }
+
+// Wall time of one run of a program to its exit, in milliseconds; output discarded.
+double TimeRun(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void TimeStarts(benchmark::State& state, const std::vector<std::string>& args) {
+    for (auto _ : state) {
+        const double ms = TimeRun(args);
+        if (ms < 0) {
+            state.SkipWithError(("'" + args[0] + "' did not run cleanly").c_str());
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+void BM_StartToFirstFrame_BareSdl(benchmark::State& state) { TimeStarts(state, {Self().string(), "--bare-sdl-frame"}); }
+BENCHMARK(BM_StartToFirstFrame_BareSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_StartToFirstFrame_Brinvale(benchmark::State& state) {
+    const auto app = Self().parent_path() / "brinvale";
+    if (!std::filesystem::exists(app)) {
+        state.SkipWithError("build the brinvale target first");
+        return;
+    }
+    const auto dataDir = std::filesystem::temp_directory_path() / ("brinvale-bench-" + std::to_string(::getpid()));
+    TimeStarts(state, {app.string(), "--headless", "--frames", "1", "--data-dir", dataDir.string()});
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_StartToFirstFrame_Brinvale)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+int Snapshot(const char* path) {
+    engine::World world(Options());
+    renderbench::LoadBusyScene(world);
+    engine::sdl::OffscreenRenderer renderer(1080, 1920, Fonts());
+    for (int i = 0; i < 30; ++i) {
+        world.Step(1.0 / 60);
+        renderer.Draw(world, i == 29);
+    }
+    renderer.SavePng(path);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--bare-sdl-frame") == 0) return engine::sdl::DrawBareSdlFrame();
+    if (argc == 3 && std::strcmp(argv[1], "--snapshot") == 0) return Snapshot(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
