@@ -1,5 +1,7 @@
 #include "common/CommonUtility.h"
 
+#include "common/UnicodeWhiteSpace.h"
+
 namespace {
 
 // Scratch lists of DrawUnique, kept for the whole process so a draw allocates only its answer.
@@ -19,16 +21,6 @@ std::vector<int>& TempWorkListB() {
         return v;
     }();
     return list;
-}
-
-bool IsUnicodeWhiteSpace(char32_t c) {
-    switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0: case 0x1680:
-    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
 }
 
 }  // namespace
@@ -60,7 +52,7 @@ bool CommonUtility::IsWhiteSpaceOnly(std::string_view s) {
             if ((cont & 0xC0) != 0x80) return false;
             c = (c << 6) | (cont & 0x3F);
         }
-        if (!IsUnicodeWhiteSpace(c)) return false;
+        if (!unicode::IsWhiteSpace(c)) return false;
         i += len;
     }
     return true;

@@ -1,13 +1,13 @@
 #pragma once
-// White space as Unicode defines it (the ideographic space U+3000 included), for the trimming and the
-// empty-cell tests of the stage text format.
+// White space as Unicode defines it (the ideographic space U+3000 included), for trimming and empty-text
+// tests of designer-written text.
 #include <string_view>
 
-namespace config {
+namespace unicode {
 
-bool IsUnicodeWhiteSpace(char16_t c);
+bool IsWhiteSpace(char32_t c);
 // True for the empty text too.
-bool IsUnicodeWhiteSpaceOnly(std::u16string_view text);
-std::u16string_view TrimUnicodeWhiteSpace(std::u16string_view text);
+bool IsWhiteSpaceOnly(std::u16string_view text);
+std::u16string_view TrimWhiteSpace(std::u16string_view text);
 
-}  // namespace config
+}  // namespace unicode

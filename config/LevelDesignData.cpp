@@ -9,7 +9,7 @@
 #include "config/JsonAsset.h"
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
-#include "config/UnicodeWhiteSpace.h"
+#include "common/UnicodeWhiteSpace.h"
 #include "config/Utf16Text.h"
 #include "engine/Log.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 // A decimal 32-bit signed integer: white space around it and one leading sign allowed, nothing else.
 std::optional<int32_t> ParseInt32(std::u16string_view text) {
-    text = TrimUnicodeWhiteSpace(text);
+    text = unicode::TrimWhiteSpace(text);
     bool negative = false;
     if (!text.empty() && (text.front() == u'+' || text.front() == u'-')) {
         negative = text.front() == u'-';
@@ -216,14 +216,14 @@ const std::vector<std::u16string>* LevelDesignData::GetRescueTargetStringArray(i
 std::shared_ptr<const ItemData> LevelDesignData::GetItemDataFromLayoutString(const ItemConfig* itemConfig, int lv,
                                                                              std::u16string_view layoutString) const {
     const LargeLevels* level = Level(lv);
-    if (!level || !itemConfig || IsUnicodeWhiteSpaceOnly(layoutString)) return nullptr;
+    if (!level || !itemConfig || unicode::IsWhiteSpaceOnly(layoutString)) return nullptr;
     eMergeItemType type = eMergeItemType::Undefined;
     if (!level->GetItemTypeFromLayoutString(layoutString.front(), type)) return nullptr;
     return itemConfig->GetDataFromItemType(type);
 }
 
 uint8_t LevelDesignData::GetGradeFromLayoutString(std::u16string_view layoutString) {
-    if (layoutString.size() < 2 || IsUnicodeWhiteSpaceOnly(layoutString)) return 0;
+    if (layoutString.size() < 2 || unicode::IsWhiteSpaceOnly(layoutString)) return 0;
     const std::optional<int32_t> written = ParseInt32(layoutString.substr(1));
     if (!written) return 0;
     // Written grades past 256 stay at the top grade an 8-bit value holds instead of wrapping round to 0.
@@ -239,7 +239,7 @@ eLinkLogicType LevelDesignData::GetLogicTypeFromItemData(const ItemData* itemDat
 LevelDesignData::CellItem LevelDesignData::GetItemData(const ItemConfig* itemConfig, int lv, int smallLv, int x,
                                                        int y) const {
     const std::u16string s = GetLayoutString(lv, smallLv, x, y);
-    if (IsUnicodeWhiteSpaceOnly(s)) return {};
+    if (unicode::IsWhiteSpaceOnly(s)) return {};
     std::shared_ptr<const ItemData> data = GetItemDataFromLayoutString(itemConfig, lv, s);
     if (!data) return {};
     return {data->itemType, GetGradeFromLayoutString(s), std::move(data)};

@@ -4,10 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "config/UnicodeWhiteSpace.h"
+#include "common/UnicodeWhiteSpace.h"
 #include "engine/Log.h"
-
-using namespace config;
 
 namespace {
 
@@ -60,7 +58,7 @@ const SmallLevel::Grid& SmallLevel::Layout() const {
 const std::vector<std::u16string>& SmallLevel::RescueTargetItems() const {
     if (_splitTargetItem && !_splitTargetItem->empty()) return *_splitTargetItem;
     std::vector<std::u16string> fields = Split(targetItemText, u'\t');
-    for (std::u16string& field : fields) field = std::u16string(TrimUnicodeWhiteSpace(field));
+    for (std::u16string& field : fields) field = std::u16string(unicode::TrimWhiteSpace(field));
     _splitTargetItem = std::move(fields);
     return *_splitTargetItem;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/UnicodeWhiteSpace.h"
+#include "common/UnicodeWhiteSpace.h"
 #include "config/Utf16Text.h"
 #include "tests/config/ConfigTestData.h"
 
@@ -84,8 +84,8 @@ struct TrimCase {
 class UnicodeTrim : public testing::TestWithParam<TrimCase> {};
 
 TEST_P(UnicodeTrim, StripsUnicodeWhiteSpaceAtBothEndsOnly) {
-    EXPECT_EQ(TrimUnicodeWhiteSpace(GetParam().text), GetParam().trimmed);
-    EXPECT_EQ(IsUnicodeWhiteSpaceOnly(GetParam().text), GetParam().trimmed.empty());
+    EXPECT_EQ(unicode::TrimWhiteSpace(GetParam().text), GetParam().trimmed);
+    EXPECT_EQ(unicode::IsWhiteSpaceOnly(GetParam().text), GetParam().trimmed.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UnicodeTrim,

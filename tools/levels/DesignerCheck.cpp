@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "config/UnicodeWhiteSpace.h"
+#include "common/UnicodeWhiteSpace.h"
 #include "config/Utf16Text.h"
 #include "engine/Log.h"
 
@@ -49,7 +49,7 @@ private:
     // A blank layout cell is no item; in a layout a character may also stand for no item (Undefined), but a
     // target that names no item is dropped, so there it is an error.
     void CheckCell(const std::string& where, const std::u16string& cell, bool isTarget) {
-        if (config::IsUnicodeWhiteSpaceOnly(cell)) return;
+        if (unicode::IsWhiteSpaceOnly(cell)) return;
         const std::string prefix = where + ": " + Quoted(cell) + ": ";
         const std::u16string character(1, cell.front());
         eMergeItemType type = eMergeItemType::Undefined;
