@@ -23,13 +23,8 @@ std::vector<std::string> RunResult::OutLines() const {
 }
 
 std::filesystem::path ToolPath() {
-    // Without the variable, the build tree this test program was built in (it lives in <build>/tests).
-    const char* dir = std::getenv("BRINVALE_BINARY_DIR");
     std::error_code ec;
-    const std::filesystem::path binaryDir =
-        dir && *dir ? std::filesystem::path(dir)
-                    : std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
-    const std::filesystem::path tool = binaryDir / "bin" / "brinvale-levels";
+    const std::filesystem::path tool = testkit::BinaryDir() / "bin" / "brinvale-levels";
     return std::filesystem::exists(tool, ec) ? tool : std::filesystem::path{};
 }
 

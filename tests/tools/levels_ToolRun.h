@@ -13,7 +13,7 @@ struct RunResult {
     std::vector<std::string> OutLines() const;
 };
 
-// <build>/bin/brinvale-levels, the build being BRINVALE_BINARY_DIR or the one holding this test program;
+// <build>/bin/brinvale-levels of the build these tests belong to;
 // empty when the tool has not been built.
 std::filesystem::path ToolPath();
 RunResult RunTool(const std::vector<std::string>& arguments);

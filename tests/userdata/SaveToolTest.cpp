@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/userdata/IndependentSaveCodec.h"
+#include "tests/testkit/Harness.h"
 #include "tests/userdata/SaveManagerFixture.h"
 
 namespace {
@@ -19,11 +20,7 @@ struct ToolRun {
 class SaveTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Tools are built into bin/ of the build tree; this program runs from its tests/ folder.
-        const char* binaryDir = std::getenv("BRINVALE_BINARY_DIR");
-        const auto buildTree = binaryDir ? std::filesystem::path(binaryDir)
-                                         : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-        tool = buildTree / "bin" / "brinvale-save";
+        tool = testkit::BinaryDir() / "bin" / "brinvale-save";
         ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is not built";
     }
 
