@@ -1,8 +1,12 @@
 #include "engine/sdl/SoundDevice.h"
 
 #include <SDL2/SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fmt/format.h>
 #include <map>
 #include <tuple>
@@ -24,6 +28,31 @@ constexpr size_t kMaxChunks = 64;
 struct Chunk {
     std::vector<int16_t> samples;
     Mix_Chunk* chunk = nullptr;
+};
+
+// Standard error sent to /dev/null while alive: the sound libraries SDL probes print complaints of their own
+// when there is no device, and the one notice line should be all a player sees.
+class QuietStandardError {
+public:
+    QuietStandardError() : _saved(::dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~QuietStandardError() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int _saved;
 };
 
 }  // namespace
@@ -83,6 +112,7 @@ struct SoundDevice::Impl {
 
 SoundDevice::SoundDevice(World& world) : _impl(std::make_unique<Impl>(world)) {
     try {
+        const QuietStandardError quiet;
         _impl->audio = std::make_unique<SubsystemSession>(SDL_INIT_AUDIO, "sound");
         if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0)
             throw BackendError(Mix_GetError());
