@@ -89,6 +89,9 @@ void Build(World& world) {
     ps.spreadDegrees = 40;
     ps.gravity = {0, -6, 0};
     ps.palette = {{1, 0.3f, 0.3f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.8f, 1, 1}, {0.5f, 1, 0.4f, 1}, {0.9f, 0.5f, 1, 1}};
+    // Paper pieces: a white rounded tile tinted by the palette, as the game's confetti cannon has them.
+    ps.sprite = Sprite::Shape(eSpriteKind::RoundedRect, glm::vec4(1.0f));
+    ps.sprite->cornerRadius = 0.1f;
     confetti.AddComponent<ConfettiLoop>();
     ps.Play();
 

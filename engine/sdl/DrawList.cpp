@@ -178,8 +178,8 @@ private:
         cmd.kind = eDrawKind::Particles;
         cmd.sprite = ps.sprite;
         const glm::vec3 up = _camera.GetTransform().Rotation() * glm::vec3(0, 1, 0);
-        // Plain pieces are paper strips; pictures keep their square.
-        const float aspect = ps.sprite ? 1.0f : 0.6f;
+        // Plain pieces and shapes are paper strips; emoji pictures keep their square.
+        const float aspect = ps.sprite && ps.sprite->kind == eSpriteKind::Emoji ? 1.0f : 0.6f;
         cmd.particles.reserve(ps.Particles().size());
         for (const Particle& p : ps.Particles()) {
             glm::vec2 center, top;

@@ -46,6 +46,13 @@ void AppendQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, co
 
 }  // namespace
 
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, TextureCache& cache, SDL_Surface* target)
+    : _renderer(renderer), _cache(cache), _target(target) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 void FrameRenderer::Render(const std::vector<DrawCommand>& commands, const Letterbox& letterbox, bool exact) {
     _cache.BeginFrame(exact);
     _screen = {static_cast<int>(std::lround(letterbox.offset.x)), static_cast<int>(std::lround(letterbox.offset.y)),
@@ -183,20 +190,24 @@ void FrameRenderer::Label(const DrawCommand& cmd) {
 }
 
 void FrameRenderer::Particles(const DrawCommand& cmd) {
+    // A software renderer maps pictures onto quads many times slower than it fills them; a rounded tile as
+    // small as a confetti piece is drawn there as a plain piece of its colour (its corners are a pixel or two).
+    const bool plain = !cmd.sprite || (_software && cmd.sprite->kind == eSpriteKind::RoundedRect);
+    const glm::vec4 tint = cmd.sprite && plain ? cmd.sprite->color : glm::vec4(1.0f);
     _vertices.clear();
     _indices.clear();
     float largest = 0;
     bool opaque = true;
     for (const ParticleQuad& p : cmd.particles) {
         if (Outside(BoundsOf(p.quad), _screen)) continue;
-        const SDL_Color c = ToColor(p.color);
+        const SDL_Color c = ToColor(p.color * tint);
         opaque = opaque && c.a == 255;
         AppendQuad(_vertices, _indices, p.quad, c);
         largest = std::max(largest, glm::length(p.quad[1] - p.quad[0]));
     }
     if (_indices.empty()) return;
     SDL_Texture* texture = nullptr;
-    if (cmd.sprite) {
+    if (!plain) {
         const int side = std::max(1, static_cast<int>(std::lround(largest)));
         const CachedTexture t = _cache.Picture(*cmd.sprite, side, side);
         if (!t.texture) return;
@@ -205,7 +216,7 @@ void FrameRenderer::Particles(const DrawCommand& cmd) {
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    // Opaque plain pieces need no blending, which the software renderer fills far faster.
+    // Opaque plain pieces need no blending, which the software renderer fills far faster still.
     SDL_SetRenderDrawBlendMode(_renderer, !texture && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
                        static_cast<int>(_indices.size()));

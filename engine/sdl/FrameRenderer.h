@@ -12,8 +12,7 @@ class FrameRenderer {
 public:
     // With a `target` surface (the offscreen renderer's), unscaled untinted pictures are blitted onto it
     // directly from the cache's encoded surfaces, in order with the renderer's own drawing.
-    FrameRenderer(SDL_Renderer* renderer, TextureCache& cache, SDL_Surface* target = nullptr)
-        : _renderer(renderer), _cache(cache), _target(target) {}
+    FrameRenderer(SDL_Renderer* renderer, TextureCache& cache, SDL_Surface* target = nullptr);
     // `exact`: give every picture a texture of its drawn size (a frame that is saved).
     void Render(const std::vector<DrawCommand>& commands, const Letterbox& letterbox, bool exact);
 
@@ -28,6 +27,7 @@ private:
     SDL_Renderer* _renderer;
     TextureCache& _cache;
     SDL_Surface* _target;
+    bool _software;
     SDL_Rect _screen{};
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;

@@ -56,7 +56,7 @@ void BuildScene(World& world) {
     overlay.cullingMask = 1u << kEffectLayer;
     main.cameraStack.emplace_back(overlay);
 
-    // One large still particle.
+    // One large still particle: a white paper piece tinted by the palette, as the game's confetti has them.
     GameObject& confetti = world.CreateGameObject("Confetti");
     confetti.GetTransform().SetPosition({2, -3, 0});
     auto& ps = confetti.AddComponent<ParticleSystem>();
@@ -66,6 +66,7 @@ void BuildScene(World& world) {
     ps.sizeMin = ps.sizeMax = 1.0f;
     ps.lifetimeMin = ps.lifetimeMax = 100;
     ps.palette = {{1, 0, 1, 1}};
+    ps.sprite = Sprite::Shape(eSpriteKind::RoundedRect, glm::vec4(1.0f));
     ps.Play();
 
     Canvas& canvas = sdltest::AddOverlayCanvas(world, "Canvas");
