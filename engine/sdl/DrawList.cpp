@@ -160,6 +160,7 @@ public:
             break;
         case eWorldItem::Canvas: {
             const auto& canvas = static_cast<const Canvas&>(*item.component);
+            if (!InDepthRange(canvas.GetTransform().Position())) break;
             const glm::mat4 model = canvas.GetTransform().LocalToWorldMatrix();
             EmitCanvas(canvas, [&](glm::vec2 p) {
                 glm::vec2 o(0.0f);

@@ -12,17 +12,16 @@ SDL_Color ToColor(glm::vec4 c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+// A picture's side in whole pixels, kept within what an int holds.
+int Side(float length) { return static_cast<int>(std::lround(std::min(length, 1.0e8f))); }
+
 bool Near(float a, float b) { return std::abs(a - b) < 0.01f; }
 
 // An unrotated quad: top edge level and left edge upright.
 bool AxisAligned(const Quad& q) { return Near(q[0].y, q[1].y) && Near(q[0].x, q[3].x) && Near(q[1].x, q[2].x) && Near(q[3].y, q[2].y); }
 
-struct Bounds {
-    float minX, minY, maxX, maxY;
-};
-
-Bounds BoundsOf(const Quad& q) {
-    Bounds b{q[0].x, q[0].y, q[0].x, q[0].y};
+PixelBounds BoundsOf(const Quad& q) {
+    PixelBounds b{q[0].x, q[0].y, q[0].x, q[0].y};
     for (const auto& p : q) {
         b.minX = std::min(b.minX, p.x);
         b.minY = std::min(b.minY, p.y);
@@ -32,7 +31,9 @@ Bounds BoundsOf(const Quad& q) {
     return b;
 }
 
-bool Outside(const Bounds& b, const SDL_Rect& screen) {
+// Off the screen, or not a place at all (a position gone to NaN or infinity).
+bool Outside(const PixelBounds& b, const SDL_Rect& screen) {
+    if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) || !std::isfinite(b.maxY)) return true;
     return b.maxX < static_cast<float>(screen.x) || b.maxY < static_cast<float>(screen.y) ||
            b.minX > static_cast<float>(screen.x + screen.w) || b.minY > static_cast<float>(screen.y + screen.h);
 }
@@ -99,10 +100,15 @@ void FrameRenderer::Render(const std::vector<DrawCommand>& commands, const Lette
 
 void FrameRenderer::Picture(const DrawCommand& cmd) {
     const Quad& q = cmd.quad;
-    const int w = static_cast<int>(std::lround(glm::length(q[1] - q[0])));
-    const int h = static_cast<int>(std::lround(glm::length(q[3] - q[0])));
-    if (w < 1 || h < 1 || Outside(BoundsOf(q), _screen)) return;
-    const CachedTexture t = _cache.Picture(*cmd.sprite, w, h);
+    if (Outside(BoundsOf(q), _screen)) return;
+    const int w = Side(glm::length(q[1] - q[0]));
+    const int h = Side(glm::length(q[3] - q[0]));
+    if (w < 1 || h < 1) return;
+    // A picture far larger than the screen gets a texture of twice the screen's size at most, stretched.
+    const int limit = 2 * std::max(_screen.w, _screen.h);
+    const float shrink = std::min(1.0f, static_cast<float>(limit) / static_cast<float>(std::max(w, h)));
+    const CachedTexture t = _cache.Picture(*cmd.sprite, std::max(1, static_cast<int>(static_cast<float>(w) * shrink)),
+                                           std::max(1, static_cast<int>(static_cast<float>(h) * shrink)));
     if (!t.texture) return;
     const SDL_Color c = ToColor(cmd.color);
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
@@ -111,21 +117,16 @@ void FrameRenderer::Picture(const DrawCommand& cmd) {
     if (AxisAligned(q)) {
         const bool flipX = q[1].x < q[0].x;
         const bool flipY = q[3].y < q[0].y;
-        const Bounds b = BoundsOf(q);
+        const PixelBounds b = BoundsOf(q);
         if (!flipX && !flipY && t.width == w && t.height == h) {
             const SDL_Rect dst{static_cast<int>(std::lround(b.minX)), static_cast<int>(std::lround(b.minY)), w, h};
             if (!Blit(t, dst, c)) SDL_RenderCopy(_renderer, t.texture, nullptr, &dst);
             return;
         }
-        const SDL_FRect dst{b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY};
-        if (!flipX && !flipY) {
-            SDL_RenderCopyF(_renderer, t.texture, nullptr, &dst);
-            return;
-        }
-        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(_renderer, t.texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        StretchVisible(t, b, flipX, flipY, c);
         return;
     }
+    if (Oversized(BoundsOf(q))) return;
     // Geometry is tinted by its vertices.
     SDL_SetTextureColorMod(t.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(t.texture, 255);
@@ -135,6 +136,42 @@ void FrameRenderer::Picture(const DrawCommand& cmd) {
     AppendQuad(_vertices, _indices, q, c);
     SDL_RenderGeometry(_renderer, t.texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
                        static_cast<int>(_indices.size()));
+}
+
+bool FrameRenderer::Oversized(const PixelBounds& b) const {
+    const float limit = 8.0f * static_cast<float>(std::max(_screen.w, _screen.h));
+    return b.maxX - b.minX > limit || b.maxY - b.minY > limit;
+}
+
+void FrameRenderer::StretchVisible(const CachedTexture& t, const PixelBounds& b, bool flipX, bool flipY, SDL_Color color) {
+    const float bw = b.maxX - b.minX;
+    const float bh = b.maxY - b.minY;
+    const float x0 = std::max(b.minX, static_cast<float>(_screen.x));
+    const float y0 = std::max(b.minY, static_cast<float>(_screen.y));
+    const float x1 = std::min(b.maxX, static_cast<float>(_screen.x + _screen.w));
+    const float y1 = std::min(b.maxY, static_cast<float>(_screen.y + _screen.h));
+    if (x1 <= x0 || y1 <= y0 || bw <= 0 || bh <= 0) return;
+    if (x0 == b.minX && y0 == b.minY && x1 == b.maxX && y1 == b.maxY) {
+        const SDL_FRect dst{b.minX, b.minY, bw, bh};
+        if (!flipX && !flipY) {
+            SDL_RenderCopyF(_renderer, t.texture, nullptr, &dst);
+            return;
+        }
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(_renderer, t.texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Partly off the screen: the software renderer would stretch the whole picture into a scratch surface
+    // first, so only the visible part is drawn, as a quad whose texture coordinates say which part that is.
+    const auto u = [&](float x) { return flipX ? (b.maxX - x) / bw : (x - b.minX) / bw; };
+    const auto v = [&](float y) { return flipY ? (b.maxY - y) / bh : (y - b.minY) / bh; };
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    _vertices = {{{x0, y0}, color, {u(x0), v(y0)}}, {{x1, y0}, color, {u(x1), v(y0)}},
+                 {{x1, y1}, color, {u(x1), v(y1)}}, {{x0, y1}, color, {u(x0), v(y1)}}};
+    _indices = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, t.texture, _vertices.data(), 4, _indices.data(), 6);
 }
 
 bool FrameRenderer::Blit(const CachedTexture& t, SDL_Rect dst, SDL_Color color) {
@@ -147,17 +184,23 @@ bool FrameRenderer::Blit(const CachedTexture& t, SDL_Rect dst, SDL_Color color) 
 }
 
 void FrameRenderer::Fill(const DrawCommand& cmd) {
-    const Bounds b = BoundsOf(cmd.quad);
+    const PixelBounds b = BoundsOf(cmd.quad);
     if (Outside(b, _screen)) return;
     const SDL_Color c = ToColor(cmd.color);
     if (c.a == 0) return;
     SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (AxisAligned(cmd.quad)) {
         SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-        const SDL_FRect r{b.minX, b.minY, b.maxX - b.minX, b.maxY - b.minY};
-        SDL_RenderFillRectF(_renderer, &r);
+        // Only the part on the screen, so that any size stays within the renderer's integer rectangles.
+        const float x0 = std::max(b.minX, static_cast<float>(_screen.x));
+        const float y0 = std::max(b.minY, static_cast<float>(_screen.y));
+        const float x1 = std::min(b.maxX, static_cast<float>(_screen.x + _screen.w));
+        const float y1 = std::min(b.maxY, static_cast<float>(_screen.y + _screen.h));
+        const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(_renderer, &r);
         return;
     }
+    if (Oversized(b)) return;
     _vertices.clear();
     _indices.clear();
     AppendQuad(_vertices, _indices, cmd.quad, c);
@@ -166,7 +209,8 @@ void FrameRenderer::Fill(const DrawCommand& cmd) {
 }
 
 void FrameRenderer::Label(const DrawCommand& cmd) {
-    const Bounds b = BoundsOf(cmd.quad);
+    const PixelBounds b = BoundsOf(cmd.quad);
+    if (!std::isfinite(cmd.fontPixels) || Outside(b, _screen)) return;
     const int pixels = static_cast<int>(std::lround(cmd.fontPixels));
     if (pixels < 1) return;
     float scale = 1;
@@ -199,7 +243,7 @@ void FrameRenderer::Particles(const DrawCommand& cmd) {
     float largest = 0;
     bool opaque = true;
     for (const ParticleQuad& p : cmd.particles) {
-        if (Outside(BoundsOf(p.quad), _screen)) continue;
+        if (Outside(BoundsOf(p.quad), _screen) || Oversized(BoundsOf(p.quad))) continue;
         const SDL_Color c = ToColor(p.color * tint);
         opaque = opaque && c.a == 255;
         AppendQuad(_vertices, _indices, p.quad, c);

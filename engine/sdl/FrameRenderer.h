@@ -8,6 +8,11 @@
 
 namespace engine::sdl {
 
+// An axis-aligned box in output pixels.
+struct PixelBounds {
+    float minX, minY, maxX, maxY;
+};
+
 class FrameRenderer {
 public:
     // With a `target` surface (the offscreen renderer's), unscaled untinted pictures are blitted onto it
@@ -21,6 +26,9 @@ private:
     void Fill(const DrawCommand& cmd);
     void Label(const DrawCommand& cmd);
     void Particles(const DrawCommand& cmd);
+    // Rotated quads beyond this are not drawn: the software renderer's fixed-point geometry cannot hold them.
+    bool Oversized(const PixelBounds& b) const;
+    void StretchVisible(const CachedTexture& t, const PixelBounds& b, bool flipX, bool flipY, SDL_Color color);
     // Blits an encoded surface when there is a target and the picture needs no tint; false otherwise.
     bool Blit(const CachedTexture& t, SDL_Rect dst, SDL_Color color);
 

@@ -15,6 +15,8 @@ namespace {
 constexpr int64_t kKeepFrames = 180;
 // Texture memory kept at most; the least recently drawn go first beyond it.
 constexpr size_t kBudgetBytes = 192u << 20;
+// The longest side a picture's texture is made with.
+constexpr int kLargestSide = 2048;
 
 FontHandle OpenFont(const std::filesystem::path& path, int size, const char* what) {
     FontHandle font(TTF_OpenFont(path.c_str(), size));
@@ -157,6 +159,12 @@ const PixelImage* TextureCache::EmojiMaster(const Sprite& sprite) {
 
 CachedTexture TextureCache::Picture(const Sprite& sprite, int width, int height) {
     if (width <= 0 || height <= 0) return {};
+    // A picture blown up past any screen is made at a bounded size and drawn stretched.
+    if (const int longest = std::max(width, height); longest > kLargestSide) {
+        const double shrink = static_cast<double>(kLargestSide) / longest;
+        width = std::max(1, static_cast<int>(width * shrink));
+        height = std::max(1, static_cast<int>(height * shrink));
+    }
     if (sprite.kind == eSpriteKind::Emoji && sprite.glyph.empty()) return {};
     Entry& entry = _pictures[SpriteKey(sprite)];
     Sized* s = Find(entry, {width, height}, [&]() -> PixelImage {

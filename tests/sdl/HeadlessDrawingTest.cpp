@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/ParticleSystem.h"
 #include "engine/sdl/OffscreenRenderer.h"
@@ -200,6 +201,27 @@ TEST(OffscreenRenderer, LetterboxesTheReferenceScreenIntoAWiderSurface) {
     EXPECT_TRUE(ColorNear(image.Channels(1230, 960), {0, 0, 0}));
     EXPECT_TRUE(ColorNear(image.Channels(102, 960), kBackground8));
     EXPECT_TRUE(ColorNear(image.Channels(1177, 960), kBackground8));
+}
+
+TEST(OffscreenRenderer, OutlandishPlacesAndSizesDrawWithoutFailing) {
+    testkit::Harness harness;
+    World& world = harness.World();
+    world.RegisterScene("Wild", [](World& w, Scene&) {
+        sdltest::AddCamera(w, "Main Camera", {0, 0}, kBackground);
+        sdltest::AddSprite(w, "Huge", sdltest::Square({0, 0, 1, 1}), {0, 0, 0}, {1, 1}).GetTransform().SetLocalScale(glm::vec3(1.0e6f));
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        sdltest::AddSprite(w, "Lost", sdltest::Square({1, 0, 0, 1}), {nan, 0, 0}, {1, 1}, 5);
+        Canvas& canvas = sdltest::AddOverlayCanvas(w, "Canvas");
+        Text& text = sdltest::AddElement(w, "Label", canvas.GetTransform(), {0, 0, 100, 100}).AddComponent<Text>();
+        text.text = "?";
+        text.fontSize = nan;
+        sdltest::AddImage(w, "Endless", canvas.GetTransform(), {0, 0, 100, 100}, {1, 1, 1, 1}).GetTransform().SetLocalScale({1.0e30f, 1, 1});
+    });
+    world.LoadScene("Wild");
+    sdl::OffscreenRenderer renderer(270, 480, sdltest::Fonts());
+    renderer.Draw(world);
+    renderer.Draw(world, true);
+    EXPECT_TRUE(ColorNear(renderer.Pixels().Channels(135, 240), {0, 0, 255}));
 }
 
 TEST(OffscreenRenderer, GrowingPictureReusesItsTextureAndSettlesOnAnExactOne) {
