@@ -51,7 +51,7 @@ void Build(World& world) {
     GameObject& sky = world.CreateGameObject("Sky");
     auto& skyRenderer = sky.AddComponent<SpriteRenderer>();
     skyRenderer.sprite = Sprite::Shape(eSpriteKind::VerticalGradient, {0.55f, 0.8f, 1.0f, 1}, {0.95f, 0.9f, 0.75f, 1});
-    skyRenderer.size = {5.625f * 2, 10};
+    skyRenderer.size = {5.625f, 10};
     skyRenderer.sortingOrder = -10;
 
     const char* people[] = {"🧑‍🚒", "👩", "👴", "🐱", "🐶", "👧", "🧔", "🐰", "👵", "🦊"};

@@ -16,7 +16,7 @@ constexpr int64_t kKeepFrames = 180;
 // Texture memory kept at most; the least recently drawn go first beyond it.
 constexpr size_t kBudgetBytes = 192u << 20;
 // The longest side a picture's texture is made with.
-constexpr int kLargestSide = 2048;
+constexpr int kLargestSide = 8192;
 
 FontHandle OpenFont(const std::filesystem::path& path, int size, const char* what) {
     FontHandle font(TTF_OpenFont(path.c_str(), size));
