@@ -35,8 +35,9 @@ int Fail(int code, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Brinvale - a merge-and-rescue puzzle game for phones, played here with the mouse as the finger.\n"
-                 "Without --headless it opens a 540 x 960 portrait window (resizable)."};
+    CLI::App app{
+        "Brinvale - a merge-and-rescue puzzle game for phones, played here with the mouse as the finger.\n"
+        "Without --headless it opens a 540 x 960 portrait window (resizable)."};
     bool headless = false;
     int64_t frames = 0;
     double seconds = 0;
@@ -45,23 +46,30 @@ int main(int argc, char** argv) {
     std::string dataDir, logFile, screenshot, screenshotDir, scriptFile, font, emojiFont;
     int64_t screenshotEvery = 0;
     app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound");
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames (default: run until quit)")->check(CLI::PositiveNumber);
+    auto* framesOpt =
+        app.add_option("--frames", frames, "Stop after N frames (default: run until quit)")->check(CLI::PositiveNumber);
     app.add_option("--seconds", seconds, "Stop after S seconds of frame time (S / fixed-dt frames)")
         ->check(CLI::PositiveNumber)
         ->excludes(framesOpt);
-    auto* dtOpt = app.add_option("--fixed-dt", fixedDt, "Seconds per frame (default 1/60; a window measures frame time unless given)")
+    auto* dtOpt = app.add_option("--fixed-dt", fixedDt,
+                                 "Seconds per frame (default 1/60; a window measures frame time unless given)")
                       ->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed of the world's random generator (default 1)");
-    app.add_option("--data-dir", dataDir, "Folder for the save file, preferences and logs (default ~/.local/share/brinvale)");
+    app.add_option("--data-dir", dataDir,
+                   "Folder for the save file, preferences and logs (default ~/.local/share/brinvale)");
     app.add_option("--screenshot", screenshot, "Write the last frame to FILE as a 1080 x 1920 PNG");
-    auto* dirOpt = app.add_option("--screenshot-dir", screenshotDir, "Write frames as PNGs into DIR (with --screenshot-every)");
-    auto* everyOpt = app.add_option("--screenshot-every", screenshotEvery, "Write every Nth frame into --screenshot-dir")->check(CLI::PositiveNumber);
+    auto* dirOpt =
+        app.add_option("--screenshot-dir", screenshotDir, "Write frames as PNGs into DIR (with --screenshot-every)");
+    auto* everyOpt =
+        app.add_option("--screenshot-every", screenshotEvery, "Write every Nth frame into --screenshot-dir")
+            ->check(CLI::PositiveNumber);
     dirOpt->needs(everyOpt);
     everyOpt->needs(dirOpt);
     app.add_option("--script", scriptFile, "Play pointer events from FILE (format below)");
     app.add_option("--log", logFile, "Also append log lines to FILE");
     app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
-    app.add_option("--emoji-font", emojiFont, "Colour emoji font file (else BRINVALE_EMOJI_FONT, else Noto Color Emoji)");
+    app.add_option("--emoji-font", emojiFont,
+                   "Colour emoji font file (else BRINVALE_EMOJI_FONT, else Noto Color Emoji)");
     app.footer(std::string("Script lines: ") + engine::sdl::PointerScript::kFormat +
                ".\n  Example:  10 down 540 960   then   12 up 540 960   taps the screen's centre.\n"
                "Exit status: 0 clean run, 1 failure while running, 2 bad arguments or script, 3 no display.");

@@ -39,8 +39,10 @@ public:
             if (n.vibrato > 0) f *= 1.0 + n.vibrato * std::sin(2 * std::numbers::pi * 5.5 * t);
             phase += 2 * std::numbers::pi * f / _rate;
             double v = std::sin(phase);
-            for (size_t h = 0; h < n.harmonics.size(); ++h) v += n.harmonics[h] * std::sin(phase * static_cast<double>(h + 2));
-            const double envelope = std::min(1.0, t / attack) * std::exp(-t / n.decay) * std::min(1.0, (n.length - t) / 0.01);
+            for (size_t h = 0; h < n.harmonics.size(); ++h)
+                v += n.harmonics[h] * std::sin(phase * static_cast<double>(h + 2));
+            const double envelope =
+                std::min(1.0, t / attack) * std::exp(-t / n.decay) * std::min(1.0, (n.length - t) / 0.01);
             _samples[first + i] += n.amplitude * v * envelope;
         }
         return *this;

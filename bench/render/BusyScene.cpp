@@ -104,7 +104,8 @@ void Build(World& world) {
         for (int col = 0; col < 6; ++col) {
             const int i = row * 6 + col;
             GameObject& tile = world.CreateUIObject(fmt::format("Tile{}", i), &root);
-            Place(tile, {140.0f + static_cast<float>(col) * 160.0f, 160.0f + static_cast<float>(row) * 160.0f}, {148, 148});
+            Place(tile, {140.0f + static_cast<float>(col) * 160.0f, 160.0f + static_cast<float>(row) * 160.0f},
+                  {148, 148});
             auto& tileImage = tile.AddComponent<Image>();
             tileImage.sprite = Sprite::Shape(eSpriteKind::RoundedRect, tileColors[i % 3]);
             GameObject& picture = world.CreateUIObject("Picture", &tile.GetTransform());

@@ -55,14 +55,16 @@ void RunFrames(benchmark::State& state, engine::World& world, engine::sdl::Offsc
         world.Step(1.0 / 60);
         if (renderer) renderer->Draw(world);
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
     state.counters["pct_of_16.7ms"] = ms / kFrameMs * 100.0;
 }
 
 void BM_BusyFrame(benchmark::State& state) {
     engine::World world(Options());
     renderbench::LoadBusyScene(world);
-    engine::sdl::OffscreenRenderer renderer(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), Fonts());
+    engine::sdl::OffscreenRenderer renderer(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                            Fonts());
     RunFrames(state, world, &renderer);
 }
 BENCHMARK(BM_BusyFrame)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);

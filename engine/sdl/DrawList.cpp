@@ -33,9 +33,12 @@ struct SceneScan {
         for (const auto& owned : go.Components()) {
             Component* c = owned.get();
             if (!c->IsActiveAndEnabled()) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c)) worldItems.push_back({eWorldItem::Sprite, c, order, s->sortingOrder});
-            else if (auto* m = dynamic_cast<MeshRenderer*>(c)) worldItems.push_back({eWorldItem::Mesh, c, order, m->sortingOrder});
-            else if (dynamic_cast<ParticleSystem*>(c)) worldItems.push_back({eWorldItem::Particles, c, order, 0});
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c))
+                worldItems.push_back({eWorldItem::Sprite, c, order, s->sortingOrder});
+            else if (auto* m = dynamic_cast<MeshRenderer*>(c))
+                worldItems.push_back({eWorldItem::Mesh, c, order, m->sortingOrder});
+            else if (dynamic_cast<ParticleSystem*>(c))
+                worldItems.push_back({eWorldItem::Particles, c, order, 0});
             else if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && Canvas::Of(go) == canvas) {
                 if (canvas->renderMode == eCanvasRenderMode::WorldSpace)
                     worldItems.push_back({eWorldItem::Canvas, c, order, canvas->sortingOrder});
@@ -51,7 +54,8 @@ struct SceneScan {
 using CanvasMapping = std::function<glm::vec2(glm::vec2)>;
 
 Quad RectQuad(const Rect& r, const CanvasMapping& map) {
-    return {map({r.x, r.y + r.height}), map({r.x + r.width, r.y + r.height}), map({r.x + r.width, r.y}), map({r.x, r.y})};
+    return {map({r.x, r.y + r.height}), map({r.x + r.width, r.y + r.height}), map({r.x + r.width, r.y}),
+            map({r.x, r.y})};
 }
 
 void CollectGraphics(GameObject& go, std::vector<Graphic*>& out) {
@@ -101,14 +105,17 @@ void EmitCanvas(const Canvas& canvas, const CanvasMapping& map, std::vector<Draw
 class CameraPass {
 public:
     CameraPass(const Camera& camera, const World& world, const Letterbox& letterbox)
-        : _camera(camera), _world(world), _letterbox(letterbox),
+        : _camera(camera),
+          _world(world),
+          _letterbox(letterbox),
           _viewProjection(camera.ProjectionMatrix() * camera.ViewMatrix()) {}
 
     bool Project(const glm::vec3& p, glm::vec2& out) const {
         const glm::vec4 clip = _viewProjection * glm::vec4(p, 1.0f);
         if (clip.w <= 0.0f) return false;
         const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-        out = _letterbox.ToOutput({(ndc.x + 1.0f) * 0.5f * _world.ScreenWidth(), (ndc.y + 1.0f) * 0.5f * _world.ScreenHeight()});
+        out = _letterbox.ToOutput(
+            {(ndc.x + 1.0f) * 0.5f * _world.ScreenWidth(), (ndc.y + 1.0f) * 0.5f * _world.ScreenHeight()});
         return true;
     }
     bool InDepthRange(const glm::vec3& p) const {
@@ -134,41 +141,44 @@ public:
 
     void Emit(const WorldItem& item, std::vector<DrawCommand>& out) const {
         switch (item.type) {
-        case eWorldItem::Sprite: {
-            const auto& s = static_cast<const SpriteRenderer&>(*item.component);
-            DrawCommand cmd;
-            cmd.kind = eDrawKind::Picture;
-            cmd.sprite = s.sprite;
-            cmd.color = s.color;
-            if (s.sprite && cmd.color.a > 0 && ProjectQuad(s.GetTransform().LocalToWorldMatrix(), s.size, cmd.quad))
-                out.push_back(std::move(cmd));
-            break;
-        }
-        case eWorldItem::Mesh: {
-            const auto& m = static_cast<const MeshRenderer&>(*item.component);
-            if (!m.material) break;
-            DrawCommand cmd;
-            cmd.kind = m.material->mainTexture ? eDrawKind::Picture : eDrawKind::Fill;
-            cmd.sprite = m.material->mainTexture;
-            cmd.color = m.material->color;
-            if (cmd.color.a > 0 && ProjectQuad(m.GetTransform().LocalToWorldMatrix(), m.size, cmd.quad))
-                out.push_back(std::move(cmd));
-            break;
-        }
-        case eWorldItem::Particles:
-            EmitParticles(static_cast<const ParticleSystem&>(*item.component), out);
-            break;
-        case eWorldItem::Canvas: {
-            const auto& canvas = static_cast<const Canvas&>(*item.component);
-            if (!InDepthRange(canvas.GetTransform().Position())) break;
-            const glm::mat4 model = canvas.GetTransform().LocalToWorldMatrix();
-            EmitCanvas(canvas, [&](glm::vec2 p) {
-                glm::vec2 o(0.0f);
-                Project(glm::vec3(model * glm::vec4(p, 0.0f, 1.0f)), o);
-                return o;
-            }, out);
-            break;
-        }
+            case eWorldItem::Sprite: {
+                const auto& s = static_cast<const SpriteRenderer&>(*item.component);
+                DrawCommand cmd;
+                cmd.kind = eDrawKind::Picture;
+                cmd.sprite = s.sprite;
+                cmd.color = s.color;
+                if (s.sprite && cmd.color.a > 0 && ProjectQuad(s.GetTransform().LocalToWorldMatrix(), s.size, cmd.quad))
+                    out.push_back(std::move(cmd));
+                break;
+            }
+            case eWorldItem::Mesh: {
+                const auto& m = static_cast<const MeshRenderer&>(*item.component);
+                if (!m.material) break;
+                DrawCommand cmd;
+                cmd.kind = m.material->mainTexture ? eDrawKind::Picture : eDrawKind::Fill;
+                cmd.sprite = m.material->mainTexture;
+                cmd.color = m.material->color;
+                if (cmd.color.a > 0 && ProjectQuad(m.GetTransform().LocalToWorldMatrix(), m.size, cmd.quad))
+                    out.push_back(std::move(cmd));
+                break;
+            }
+            case eWorldItem::Particles:
+                EmitParticles(static_cast<const ParticleSystem&>(*item.component), out);
+                break;
+            case eWorldItem::Canvas: {
+                const auto& canvas = static_cast<const Canvas&>(*item.component);
+                if (!InDepthRange(canvas.GetTransform().Position())) break;
+                const glm::mat4 model = canvas.GetTransform().LocalToWorldMatrix();
+                EmitCanvas(
+                    canvas,
+                    [&](glm::vec2 p) {
+                        glm::vec2 o(0.0f);
+                        Project(glm::vec3(model * glm::vec4(p, 0.0f, 1.0f)), o);
+                        return o;
+                    },
+                    out);
+                break;
+            }
         }
     }
 
@@ -184,7 +194,8 @@ private:
         cmd.particles.reserve(ps.Particles().size());
         for (const Particle& p : ps.Particles()) {
             glm::vec2 center, top;
-            if (!InDepthRange(p.position) || !Project(p.position, center) || !Project(p.position + up * p.size, top)) continue;
+            if (!InDepthRange(p.position) || !Project(p.position, center) || !Project(p.position + up * p.size, top))
+                continue;
             const float side = glm::length(top - center);
             if (side < 0.5f) continue;
             const float angle = glm::radians(p.rotation);
@@ -192,7 +203,8 @@ private:
             const glm::vec2 ay(-ax.y, ax.x);
             const glm::vec2 hx = ax * (side * 0.5f);
             const glm::vec2 hy = ay * (side * aspect * 0.5f);
-            cmd.particles.push_back({Quad{center - hx - hy, center + hx - hy, center + hx + hy, center - hx + hy}, p.color});
+            cmd.particles.push_back(
+                {Quad{center - hx - hy, center + hx - hy, center + hx + hy, center - hx + hy}, p.color});
         }
         if (!cmd.particles.empty()) out.push_back(std::move(cmd));
     }
@@ -222,7 +234,8 @@ std::vector<DrawCommand> BuildDrawList(const World& world, const Letterbox& lett
     bases.insert(bases.end(), others.begin(), others.end());
 
     const auto bySortingOrder = [](const std::pair<Canvas*, int>& a, const std::pair<Canvas*, int>& b) {
-        return a.first->sortingOrder != b.first->sortingOrder ? a.first->sortingOrder < b.first->sortingOrder : a.second < b.second;
+        return a.first->sortingOrder != b.first->sortingOrder ? a.first->sortingOrder < b.first->sortingOrder
+                                                              : a.second < b.second;
     };
     std::sort(scan.screenCanvases.begin(), scan.screenCanvases.end(), bySortingOrder);
 
@@ -230,7 +243,8 @@ std::vector<DrawCommand> BuildDrawList(const World& world, const Letterbox& lett
     const auto drawScreenCanvas = [&](const Canvas& canvas) {
         const glm::vec2 toScreen(world.ScreenWidth() / canvas.referenceResolution.x,
                                  world.ScreenHeight() / canvas.referenceResolution.y);
-        EmitCanvas(canvas, [&](glm::vec2 p) { return letterbox.ToOutput(p * toScreen); }, out);
+        EmitCanvas(
+            canvas, [&](glm::vec2 p) { return letterbox.ToOutput(p * toScreen); }, out);
     };
     const auto drawCamera = [&](const Camera& camera) {
         const CameraPass pass(camera, world, letterbox);
@@ -258,7 +272,8 @@ std::vector<DrawCommand> BuildDrawList(const World& world, const Letterbox& lett
         }
         drawCamera(*base);
         for (const Ref<Camera>& stacked : base->cameraStack)
-            if (Camera* overlay = stacked.Get(); IsDrawable(overlay) && overlay->renderType == eCameraRenderType::Overlay)
+            if (Camera* overlay = stacked.Get();
+                IsDrawable(overlay) && overlay->renderType == eCameraRenderType::Overlay)
                 drawCamera(*overlay);
     }
     for (const auto& [canvas, order] : scan.screenCanvases)

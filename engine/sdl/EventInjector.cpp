@@ -16,18 +16,35 @@ bool Push(SDL_Event& e) {
 bool EventInjector::Window(eWindowSignal signal) {
     SDL_Event e{};
     switch (signal) {
-    case eWindowSignal::Quit: e.type = SDL_QUIT; return Push(e);
-    case eWindowSignal::EnterBackground: e.type = SDL_APP_DIDENTERBACKGROUND; return Push(e);
-    case eWindowSignal::EnterForeground: e.type = SDL_APP_DIDENTERFOREGROUND; return Push(e);
-    default: break;
+        case eWindowSignal::Quit:
+            e.type = SDL_QUIT;
+            return Push(e);
+        case eWindowSignal::EnterBackground:
+            e.type = SDL_APP_DIDENTERBACKGROUND;
+            return Push(e);
+        case eWindowSignal::EnterForeground:
+            e.type = SDL_APP_DIDENTERFOREGROUND;
+            return Push(e);
+        default:
+            break;
     }
     e.type = SDL_WINDOWEVENT;
     switch (signal) {
-    case eWindowSignal::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
-    case eWindowSignal::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
-    case eWindowSignal::Minimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
-    case eWindowSignal::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
-    default: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
+        case eWindowSignal::FocusLost:
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            break;
+        case eWindowSignal::FocusGained:
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        case eWindowSignal::Minimized:
+            e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            break;
+        case eWindowSignal::Restored:
+            e.window.event = SDL_WINDOWEVENT_RESTORED;
+            break;
+        default:
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            break;
     }
     return Push(e);
 }
@@ -53,7 +70,9 @@ bool EventInjector::Mouse(ePointerAction action, glm::vec2 windowPoint) {
 
 bool EventInjector::Finger(ePointerAction action, glm::vec2 normalized, int64_t fingerId) {
     SDL_Event e{};
-    e.type = action == ePointerAction::Down ? SDL_FINGERDOWN : action == ePointerAction::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.type = action == ePointerAction::Down ? SDL_FINGERDOWN
+             : action == ePointerAction::Up ? SDL_FINGERUP
+                                            : SDL_FINGERMOTION;
     e.tfinger.fingerId = fingerId;
     e.tfinger.x = normalized.x;
     e.tfinger.y = normalized.y;

@@ -24,56 +24,72 @@ void EventPump::Apply(const void* sdlEvent, const PointerMapping& mapping) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     Input& input = _world.System<Input>();
     switch (e.type) {
-    case SDL_QUIT:
-    case SDL_APP_TERMINATING:
-        _quit = true;
-        break;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
-        // Not hidden and shown: windows report those while they are being set up.
-        case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: _minimized = false; break;
-        case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
-        default: break;
-        }
-        break;
-    case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND: _background = true; break;
-    case SDL_APP_WILLENTERFOREGROUND:
-    case SDL_APP_DIDENTERFOREGROUND: _background = false; break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            input.QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? ePointerAction::Down : ePointerAction::Up,
-                               mapping.WindowToReference({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-            input.QueuePointer(ePointerAction::Move,
-                               mapping.WindowToReference({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
-        break;
-    case SDL_FINGERDOWN:
-        if (!_fingerDown) {
-            _fingerDown = true;
-            _finger = e.tfinger.fingerId;
-            input.QueuePointer(ePointerAction::Down, mapping.NormalizedToReference({e.tfinger.x, e.tfinger.y}));
-        }
-        break;
-    case SDL_FINGERMOTION:
-        if (_fingerDown && e.tfinger.fingerId == _finger)
-            input.QueuePointer(ePointerAction::Move, mapping.NormalizedToReference({e.tfinger.x, e.tfinger.y}));
-        break;
-    case SDL_FINGERUP:
-        if (_fingerDown && e.tfinger.fingerId == _finger) {
-            _fingerDown = false;
-            input.QueuePointer(ePointerAction::Up, mapping.NormalizedToReference({e.tfinger.x, e.tfinger.y}));
-        }
-        break;
-    default:
-        break;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            _quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    _focused = true;
+                    break;
+                // Not hidden and shown: windows report those while they are being set up.
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _minimized = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    _minimized = false;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    _quit = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            _background = true;
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            _background = false;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input.QueuePointer(
+                    e.type == SDL_MOUSEBUTTONDOWN ? ePointerAction::Down : ePointerAction::Up,
+                    mapping.WindowToReference({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input.QueuePointer(ePointerAction::Move, mapping.WindowToReference({static_cast<float>(e.motion.x),
+                                                                                    static_cast<float>(e.motion.y)}));
+            break;
+        case SDL_FINGERDOWN:
+            if (!_fingerDown) {
+                _fingerDown = true;
+                _finger = e.tfinger.fingerId;
+                input.QueuePointer(ePointerAction::Down, mapping.NormalizedToReference({e.tfinger.x, e.tfinger.y}));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (_fingerDown && e.tfinger.fingerId == _finger)
+                input.QueuePointer(ePointerAction::Move, mapping.NormalizedToReference({e.tfinger.x, e.tfinger.y}));
+            break;
+        case SDL_FINGERUP:
+            if (_fingerDown && e.tfinger.fingerId == _finger) {
+                _fingerDown = false;
+                input.QueuePointer(ePointerAction::Up, mapping.NormalizedToReference({e.tfinger.x, e.tfinger.y}));
+            }
+            break;
+        default:
+            break;
     }
     const bool paused = !_focused || _minimized || _background;
     if (paused != _paused) {

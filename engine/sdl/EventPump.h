@@ -23,7 +23,9 @@ struct PointerMapping {
         return letterbox.ToReference(windowPoint * outputSize / glm::max(windowSize, glm::vec2(1.0f)));
     }
     // Touch positions come normalized to the window, 0..1.
-    glm::vec2 NormalizedToReference(glm::vec2 normalized) const { return letterbox.ToReference(normalized * outputSize); }
+    glm::vec2 NormalizedToReference(glm::vec2 normalized) const {
+        return letterbox.ToReference(normalized * outputSize);
+    }
 };
 
 class SubsystemSession;

@@ -62,7 +62,8 @@ FontSearch FontSearch::Standard() {
     return s;
 }
 
-std::optional<FontPaths> FontLocator::Locate(const FontSettings& settings, const FontSearch& search, std::string& error) {
+std::optional<FontPaths> FontLocator::Locate(const FontSettings& settings, const FontSearch& search,
+                                             std::string& error) {
     FontPaths paths;
     if (!settings.textFont.empty()) {
         if (!IsReadableFile(settings.textFont)) {
@@ -73,8 +74,9 @@ std::optional<FontPaths> FontLocator::Locate(const FontSettings& settings, const
     } else {
         paths.text = Find(search.textCandidates, search.useFontconfig, "DejaVu Sans", "DejaVu Sans");
         if (paths.text.empty()) {
-            error = "the font DejaVu Sans was not found: install the Debian package fonts-dejavu-core "
-                    "(or point --font or BRINVALE_FONT at a TTF file)";
+            error =
+                "the font DejaVu Sans was not found: install the Debian package fonts-dejavu-core "
+                "(or point --font or BRINVALE_FONT at a TTF file)";
             return std::nullopt;
         }
         paths.boldText = Find(search.boldCandidates, search.useFontconfig, "DejaVu Sans:bold", "DejaVu Sans");
@@ -83,15 +85,17 @@ std::optional<FontPaths> FontLocator::Locate(const FontSettings& settings, const
     }
     if (!settings.emojiFont.empty()) {
         if (!IsReadableFile(settings.emojiFont)) {
-            error = "the emoji font '" + settings.emojiFont + "' (set by --emoji-font or BRINVALE_EMOJI_FONT) cannot be read";
+            error = "the emoji font '" + settings.emojiFont +
+                    "' (set by --emoji-font or BRINVALE_EMOJI_FONT) cannot be read";
             return std::nullopt;
         }
         paths.emoji = settings.emojiFont;
     } else {
         paths.emoji = Find(search.emojiCandidates, search.useFontconfig, "Noto Color Emoji", "Noto Color Emoji");
         if (paths.emoji.empty()) {
-            error = "the font Noto Color Emoji was not found: install the Debian package fonts-noto-color-emoji "
-                    "(or point --emoji-font or BRINVALE_EMOJI_FONT at a colour emoji font)";
+            error =
+                "the font Noto Color Emoji was not found: install the Debian package fonts-noto-color-emoji "
+                "(or point --emoji-font or BRINVALE_EMOJI_FONT at a colour emoji font)";
             return std::nullopt;
         }
     }

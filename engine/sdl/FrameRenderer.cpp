@@ -18,7 +18,9 @@ int Side(float length) { return static_cast<int>(std::lround(std::min(length, 1.
 bool Near(float a, float b) { return std::abs(a - b) < 0.01f; }
 
 // An unrotated quad: top edge level and left edge upright.
-bool AxisAligned(const Quad& q) { return Near(q[0].y, q[1].y) && Near(q[0].x, q[3].x) && Near(q[1].x, q[2].x) && Near(q[3].y, q[2].y); }
+bool AxisAligned(const Quad& q) {
+    return Near(q[0].y, q[1].y) && Near(q[0].x, q[3].x) && Near(q[1].x, q[2].x) && Near(q[3].y, q[2].y);
+}
 
 PixelBounds BoundsOf(const Quad& q) {
     PixelBounds b{q[0].x, q[0].y, q[0].x, q[0].y};
@@ -33,7 +35,8 @@ PixelBounds BoundsOf(const Quad& q) {
 
 // Off the screen, or not a place at all (a position gone to NaN or infinity).
 bool Outside(const PixelBounds& b, const SDL_Rect& screen) {
-    if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) || !std::isfinite(b.maxY)) return true;
+    if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) || !std::isfinite(b.maxY))
+        return true;
     return b.maxX < static_cast<float>(screen.x) || b.maxY < static_cast<float>(screen.y) ||
            b.minX > static_cast<float>(screen.x + screen.w) || b.minY > static_cast<float>(screen.y + screen.h);
 }
@@ -74,25 +77,25 @@ void FrameRenderer::Render(const std::vector<DrawCommand>& commands, const Lette
     SDL_RenderSetClipRect(_renderer, &_screen);
     for (const DrawCommand& cmd : commands) {
         switch (cmd.kind) {
-        case eDrawKind::Clear: {
-            const SDL_Color c = ToColor(cmd.color);
-            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
-            SDL_RenderFillRect(_renderer, &_screen);
-            break;
-        }
-        case eDrawKind::Picture:
-            Picture(cmd);
-            break;
-        case eDrawKind::Fill:
-            Fill(cmd);
-            break;
-        case eDrawKind::Text:
-            Label(cmd);
-            break;
-        case eDrawKind::Particles:
-            Particles(cmd);
-            break;
+            case eDrawKind::Clear: {
+                const SDL_Color c = ToColor(cmd.color);
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+                SDL_RenderFillRect(_renderer, &_screen);
+                break;
+            }
+            case eDrawKind::Picture:
+                Picture(cmd);
+                break;
+            case eDrawKind::Fill:
+                Fill(cmd);
+                break;
+            case eDrawKind::Text:
+                Label(cmd);
+                break;
+            case eDrawKind::Particles:
+                Particles(cmd);
+                break;
         }
     }
     _cache.EndFrame();
@@ -143,7 +146,8 @@ bool FrameRenderer::Oversized(const PixelBounds& b) const {
     return b.maxX - b.minX > limit || b.maxY - b.minY > limit;
 }
 
-void FrameRenderer::StretchVisible(const CachedTexture& t, const PixelBounds& b, bool flipX, bool flipY, SDL_Color color) {
+void FrameRenderer::StretchVisible(const CachedTexture& t, const PixelBounds& b, bool flipX, bool flipY,
+                                   SDL_Color color) {
     const float bw = b.maxX - b.minX;
     const float bh = b.maxY - b.minY;
     const float x0 = std::max(b.minX, static_cast<float>(_screen.x));
@@ -168,8 +172,10 @@ void FrameRenderer::StretchVisible(const CachedTexture& t, const PixelBounds& b,
     SDL_SetTextureColorMod(t.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(t.texture, 255);
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    _vertices = {{{x0, y0}, color, {u(x0), v(y0)}}, {{x1, y0}, color, {u(x1), v(y0)}},
-                 {{x1, y1}, color, {u(x1), v(y1)}}, {{x0, y1}, color, {u(x0), v(y1)}}};
+    _vertices = {{{x0, y0}, color, {u(x0), v(y0)}},
+                 {{x1, y0}, color, {u(x1), v(y0)}},
+                 {{x1, y1}, color, {u(x1), v(y1)}},
+                 {{x0, y1}, color, {u(x0), v(y1)}}};
     _indices = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(_renderer, t.texture, _vertices.data(), 4, _indices.data(), 6);
 }

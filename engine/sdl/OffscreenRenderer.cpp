@@ -1,8 +1,9 @@
 #include "engine/sdl/OffscreenRenderer.h"
 
 #include <SDL2/SDL_image.h>
-#include <cstdio>
 #include <fmt/format.h>
+
+#include <cstdio>
 
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/FrameRenderer.h"
@@ -17,17 +18,22 @@ struct OffscreenRenderer::Impl {
     Log* log = nullptr;
 
     void Report(const std::string& line) const {
-        if (log) log->Error(line);
-        else std::fprintf(stderr, "%s\n", line.c_str());
+        if (log)
+            log->Error(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
     }
 };
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, const FontPaths& fonts) : _impl(std::make_unique<Impl>()) {
     _impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!_impl->surface) throw BackendError(fmt::format("the {} x {} offscreen surface cannot be made: {}", width, height, SDL_GetError()));
+    if (!_impl->surface)
+        throw BackendError(
+            fmt::format("the {} x {} offscreen surface cannot be made: {}", width, height, SDL_GetError()));
     _impl->renderer.reset(SDL_CreateSoftwareRenderer(_impl->surface.get()));
     if (!_impl->renderer) throw BackendError(std::string("the software renderer cannot start: ") + SDL_GetError());
-    _impl->cache = std::make_unique<TextureCache>(_impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); }, true);
+    _impl->cache = std::make_unique<TextureCache>(
+        _impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); }, true);
     _impl->frame = std::make_unique<FrameRenderer>(_impl->renderer.get(), *_impl->cache, _impl->surface.get());
 }
 

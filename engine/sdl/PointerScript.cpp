@@ -49,18 +49,21 @@ PointerScript PointerScript::Parse(std::string_view text, const std::string& sou
         const auto fail = [&](const std::string& why) {
             throw ScriptError(sourceName + ":" + std::to_string(lineNumber) + ": " + why);
         };
-        if (tokens.size() != 4)
-            fail("expected 'FRAME down|move|up X Y', found '" + std::string(line) + "'");
+        if (tokens.size() != 4) fail("expected 'FRAME down|move|up X Y', found '" + std::string(line) + "'");
         ScriptEvent e;
         if (!ParseNumber(tokens[0], e.frame) || e.frame < 1)
             fail("the frame '" + std::string(tokens[0]) + "' is not a whole number of 1 or more");
         if (e.frame < lastFrame)
             fail("frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame) +
                  "; frames never go back");
-        if (tokens[1] == "down") e.action = ePointerAction::Down;
-        else if (tokens[1] == "move") e.action = ePointerAction::Move;
-        else if (tokens[1] == "up") e.action = ePointerAction::Up;
-        else fail("unknown action '" + std::string(tokens[1]) + "' (use down, move or up)");
+        if (tokens[1] == "down")
+            e.action = ePointerAction::Down;
+        else if (tokens[1] == "move")
+            e.action = ePointerAction::Move;
+        else if (tokens[1] == "up")
+            e.action = ePointerAction::Up;
+        else
+            fail("unknown action '" + std::string(tokens[1]) + "' (use down, move or up)");
         if (!ParseNumber(tokens[2], e.position.x) || !ParseNumber(tokens[3], e.position.y) ||
             !std::isfinite(e.position.x) || !std::isfinite(e.position.y))
             fail("the position '" + std::string(tokens[2]) + " " + std::string(tokens[3]) + "' is not two numbers");

@@ -24,7 +24,9 @@ float EllipseDistance(glm::vec2 p, glm::vec2 radii) {
     return k0 * (k0 - 1.0f) / k1;
 }
 
-uint32_t WithCoverage(glm::vec4 color, float coverage) { return PixelImage::Pack({color.r, color.g, color.b, color.a * coverage}); }
+uint32_t WithCoverage(glm::vec4 color, float coverage) {
+    return PixelImage::Pack({color.r, color.g, color.b, color.a * coverage});
+}
 
 struct Tap {
     int index;
@@ -69,17 +71,17 @@ PixelImage RasterizeShape(const Sprite& sprite, int width, int height) {
         for (int x = 0; x < width; ++x) {
             const glm::vec2 p(static_cast<float>(x) + 0.5f - half.x, static_cast<float>(y) + 0.5f - half.y);
             switch (sprite.kind) {
-            case eSpriteKind::RoundedRect:
-                image.At(x, y) = WithCoverage(sprite.color, Coverage(RoundedBoxDistance(p, half, radius)));
-                break;
-            case eSpriteKind::Circle:
-                image.At(x, y) = WithCoverage(sprite.color, Coverage(EllipseDistance(p, half)));
-                break;
-            case eSpriteKind::VerticalGradient:
-                image.At(x, y) = PixelImage::Pack(rowColor);
-                break;
-            case eSpriteKind::Emoji:
-                break;
+                case eSpriteKind::RoundedRect:
+                    image.At(x, y) = WithCoverage(sprite.color, Coverage(RoundedBoxDistance(p, half, radius)));
+                    break;
+                case eSpriteKind::Circle:
+                    image.At(x, y) = WithCoverage(sprite.color, Coverage(EllipseDistance(p, half)));
+                    break;
+                case eSpriteKind::VerticalGradient:
+                    image.At(x, y) = PixelImage::Pack(rowColor);
+                    break;
+                case eSpriteKind::Emoji:
+                    break;
             }
         }
     }
@@ -95,8 +97,8 @@ PixelImage Resample(const PixelImage& source, int width, int height) {
     for (size_t i = 0; i < premul.size(); ++i) {
         const uint32_t p = source.pixels[i];
         const float a = static_cast<float>(p >> 24) / 255.0f;
-        premul[i] = {static_cast<float>((p >> 16) & 0xFF) / 255.0f * a, static_cast<float>((p >> 8) & 0xFF) / 255.0f * a,
-                     static_cast<float>(p & 0xFF) / 255.0f * a, a};
+        premul[i] = {static_cast<float>((p >> 16) & 0xFF) / 255.0f * a,
+                     static_cast<float>((p >> 8) & 0xFF) / 255.0f * a, static_cast<float>(p & 0xFF) / 255.0f * a, a};
     }
     const auto xTaps = AxisTaps(source.width, width);
     const auto yTaps = AxisTaps(source.height, height);
@@ -113,7 +115,8 @@ PixelImage Resample(const PixelImage& source, int width, int height) {
         for (int x = 0; x < width; ++x) {
             glm::vec4 sum(0.0f);
             for (const Tap& tap : yTaps[static_cast<size_t>(y)])
-                sum += rows[static_cast<size_t>(tap.index) * static_cast<size_t>(width) + static_cast<size_t>(x)] * tap.weight;
+                sum += rows[static_cast<size_t>(tap.index) * static_cast<size_t>(width) + static_cast<size_t>(x)] *
+                       tap.weight;
             const float a = std::clamp(sum.a, 0.0f, 1.0f);
             out.At(x, y) = a > 0.0f ? PixelImage::Pack({sum.r / a, sum.g / a, sum.b / a, a}) : 0u;
         }

@@ -1,8 +1,9 @@
 #include "engine/sdl/Runner.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
-#include <fmt/format.h>
 #include <thread>
 
 #include "engine/Input.h"
@@ -33,7 +34,8 @@ void PrepareFolder(const std::filesystem::path& dir) {
 }
 
 void Pace(Clock::time_point frameStart) {
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFramePeriod)));
+    std::this_thread::sleep_until(
+        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFramePeriod)));
 }
 
 // One run of a world on the runner's screen.
@@ -127,9 +129,11 @@ std::filesystem::path ScreenshotName(const std::filesystem::path& dir, int64_t f
 
 Runner::Runner(RunOptions options) : _options(std::move(options)) {
     if (_options.headless)
-        _offscreen = std::make_unique<OffscreenRenderer>(_options.headlessWidth, _options.headlessHeight, _options.fonts);
+        _offscreen =
+            std::make_unique<OffscreenRenderer>(_options.headlessWidth, _options.headlessHeight, _options.fonts);
     else
-        _window = std::make_unique<WindowScreen>(_options.windowWidth, _options.windowHeight, "Brinvale", _options.fonts);
+        _window =
+            std::make_unique<WindowScreen>(_options.windowWidth, _options.windowHeight, "Brinvale", _options.fonts);
     if (!_options.screenshotDir.empty() && _options.screenshotEvery > 0) PrepareFolder(_options.screenshotDir);
 }
 

@@ -2,6 +2,7 @@
 // Owning handles for SDL objects (backend-internal: includes SDL).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+
 #include <memory>
 
 #include "engine/sdl/PixelImage.h"

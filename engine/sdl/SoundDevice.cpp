@@ -2,12 +2,12 @@
 
 #include <SDL2/SDL_mixer.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fmt/format.h>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -82,7 +82,8 @@ struct SoundDevice::Impl {
             chunks.clear();
         }
         // A higher pitch reads the clip faster: fewer output frames, linearly interpolated.
-        const double step = static_cast<double>(clip.sampleRate) * std::max(0.01, static_cast<double>(std::abs(pitch))) / kRate;
+        const double step =
+            static_cast<double>(clip.sampleRate) * std::max(0.01, static_cast<double>(std::abs(pitch))) / kRate;
         const size_t frames = static_cast<size_t>(static_cast<double>(clip.samples.size()) / step);
         Chunk c;
         c.samples.resize(frames * kChannels);
@@ -95,7 +96,8 @@ struct SoundDevice::Impl {
             const auto s = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
             for (int ch = 0; ch < kChannels; ++ch) c.samples[i * kChannels + static_cast<size_t>(ch)] = s;
         }
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
+                                    static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
         if (!c.chunk) return nullptr;
         return &chunks.emplace(key, std::move(c)).first->second;
     }
@@ -106,7 +108,8 @@ struct SoundDevice::Impl {
         if (!c) return;
         // Every voice busy: this play is dropped rather than cutting another off.
         const int channel = Mix_PlayChannel(-1, c->chunk, 0);
-        if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        if (channel >= 0)
+            Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     }
 };
 
@@ -124,7 +127,8 @@ SoundDevice::SoundDevice(World& world) : _impl(std::make_unique<Impl>(world)) {
     _impl->open = true;
     Mix_AllocateChannels(kVoices);
     Impl* impl = _impl.get();
-    world.System<AudioOutput>().SetPlayer([impl](const AudioClip& clip, float pitch, float volume) { impl->Play(clip, pitch, volume); });
+    world.System<AudioOutput>().SetPlayer(
+        [impl](const AudioClip& clip, float pitch, float volume) { impl->Play(clip, pitch, volume); });
 }
 
 SoundDevice::~SoundDevice() {

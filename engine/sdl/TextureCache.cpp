@@ -1,8 +1,9 @@
 #include "engine/sdl/TextureCache.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/Raster.h"
@@ -20,7 +21,8 @@ constexpr int kLargestSide = 8192;
 
 FontHandle OpenFont(const std::filesystem::path& path, int size, const char* what) {
     FontHandle font(TTF_OpenFont(path.c_str(), size));
-    if (!font) throw BackendError(fmt::format("the {} font '{}' cannot be opened: {}", what, path.string(), TTF_GetError()));
+    if (!font)
+        throw BackendError(fmt::format("the {} font '{}' cannot be opened: {}", what, path.string(), TTF_GetError()));
     return font;
 }
 
@@ -55,8 +57,10 @@ void TextureCache::EndFrame() {
                 return true;
             });
             std::erase_if(it->second.pending, [&](const auto& p) { return p.second < _frame - 1; });
-            if (sizes.empty() && it->second.lastUsed < _frame - kKeepFrames) it = entries.erase(it);
-            else ++it;
+            if (sizes.empty() && it->second.lastUsed < _frame - kKeepFrames)
+                it = entries.erase(it);
+            else
+                ++it;
         }
     };
     release(_pictures);
@@ -89,7 +93,8 @@ size_t TextureCache::TextureCount() const {
 }
 
 TextureHandle TextureCache::Upload(const PixelImage& image) {
-    TextureHandle texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
+    TextureHandle texture(
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
     if (!texture) return texture;
     SDL_UpdateTexture(texture.get(), nullptr, image.pixels.data(), image.width * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -102,7 +107,8 @@ SurfaceHandle TextureCache::EncodedSurface(const PixelImage& image, bool opaque)
     if (!surface) return surface;
     for (int y = 0; y < image.height; ++y)
         std::copy_n(image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width), image.width,
-                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch));
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<ptrdiff_t>(y) * surface->pitch));
     SDL_SetSurfaceBlendMode(surface.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!opaque) SDL_SetSurfaceRLE(surface.get(), 1);
     return surface;
@@ -116,11 +122,15 @@ TextureCache::Sized* TextureCache::Find(Entry& entry, glm::ivec2 key, const Make
             return &s;
         }
     if (entry.failed) return nullptr;
-    auto pending = std::find_if(entry.pending.begin(), entry.pending.end(), [&](const auto& p) { return p.first == key; });
-    const bool settled = _exact || entry.sizes.empty() || (pending != entry.pending.end() && pending->second == _frame - 1);
+    auto pending =
+        std::find_if(entry.pending.begin(), entry.pending.end(), [&](const auto& p) { return p.first == key; });
+    const bool settled =
+        _exact || entry.sizes.empty() || (pending != entry.pending.end() && pending->second == _frame - 1);
     if (!settled) {
-        if (pending == entry.pending.end()) entry.pending.emplace_back(key, _frame);
-        else pending->second = _frame;
+        if (pending == entry.pending.end())
+            entry.pending.emplace_back(key, _frame);
+        else
+            pending->second = _frame;
         Sized* nearest = nullptr;
         int best = 0;
         for (auto& s : entry.sizes) {
@@ -176,7 +186,8 @@ CachedTexture TextureCache::Picture(const Sprite& sprite, int width, int height)
     return {s->texture.get(), s->surface.get(), s->width, s->height, s->opaque};
 }
 
-PixelImage TextureCache::RenderLabel(const std::string& text, bool bold, eTextAlign alignment, int pixels, SDL_Color color) {
+PixelImage TextureCache::RenderLabel(const std::string& text, bool bold, eTextAlign alignment, int pixels,
+                                     SDL_Color color) {
     TTF_Font* font = bold && _bold ? _bold.get() : _text.get();
     TTF_SetFontSize(font, pixels);
     TTF_SetFontStyle(font, bold && !_bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
@@ -185,8 +196,9 @@ PixelImage TextureCache::RenderLabel(const std::string& text, bool bold, eTextAl
                                                                    : TTF_WRAPPED_ALIGN_CENTER);
     color.a = 255;
     // A wrap length of 0 breaks lines only at newlines.
-    SurfaceHandle surface(text.find('\n') != std::string::npos ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0)
-                                                               : TTF_RenderUTF8_Blended(font, text.c_str(), color));
+    SurfaceHandle surface(text.find('\n') != std::string::npos
+                              ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0)
+                              : TTF_RenderUTF8_Blended(font, text.c_str(), color));
     if (!surface) {
         _warn(fmt::format("[Render] the text '{}' cannot be drawn: {}", text, TTF_GetError()));
         return {};
@@ -198,8 +210,8 @@ CachedTexture TextureCache::Label(const std::string& text, bool bold, eTextAlign
                                   float& scale) {
     scale = 1.0f;
     pixels = std::clamp(pixels, 1, 1024);
-    Entry& entry = _labels[fmt::format("{}{}{:02x}{:02x}{:02x}|{}", bold ? 'B' : 'R', static_cast<int>(alignment), color.r,
-                                       color.g, color.b, text)];
+    Entry& entry = _labels[fmt::format("{}{}{:02x}{:02x}{:02x}|{}", bold ? 'B' : 'R', static_cast<int>(alignment),
+                                       color.r, color.g, color.b, text)];
     Sized* s = Find(entry, {pixels, 0}, [&] { return RenderLabel(text, bold, alignment, pixels, color); });
     if (!s) return {};
     scale = static_cast<float>(pixels) / static_cast<float>(s->key.x);

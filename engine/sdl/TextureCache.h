@@ -49,7 +49,8 @@ public:
     // A label in `color` (its alpha is left to the draw) whose glyphs are `pixels` high; `scale` says how much
     // to stretch the texture when it was made for another size. The colour is part of the picture because the
     // software renderer tints pictures several times slower than it copies them.
-    CachedTexture Label(const std::string& text, bool bold, eTextAlign alignment, int pixels, SDL_Color color, float& scale);
+    CachedTexture Label(const std::string& text, bool bold, eTextAlign alignment, int pixels, SDL_Color color,
+                        float& scale);
 
     size_t TextureCount() const;
 

@@ -1,9 +1,10 @@
 #include "engine/sdl/WindowScreen.h"
 
+#include <fmt/format.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
-#include <fmt/format.h>
 
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/FrameRenderer.h"
@@ -19,8 +20,10 @@ struct WindowScreen::Impl {
     Log* log = nullptr;
 
     void Report(const std::string& line) const {
-        if (log) log->Error(line);
-        else std::fprintf(stderr, "%s\n", line.c_str());
+        if (log)
+            log->Error(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
     }
     bool vsync = false;
 };
@@ -58,13 +61,15 @@ WindowScreen::WindowScreen(int width, int height, const std::string& title, cons
     _impl->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!_impl->window) throw NoDisplayError(fmt::format("no window could be opened ({})", SDL_GetError()));
-    _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    _impl->renderer.reset(
+        SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!_impl->renderer) _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!_impl->renderer) throw BackendError(std::string("no renderer works on this display: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_impl->renderer.get(), &info);
     _impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    _impl->cache = std::make_unique<TextureCache>(_impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); });
+    _impl->cache = std::make_unique<TextureCache>(
+        _impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); });
     _impl->frame = std::make_unique<FrameRenderer>(_impl->renderer.get(), *_impl->cache);
 }
 

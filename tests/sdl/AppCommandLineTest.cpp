@@ -43,14 +43,16 @@ TEST_F(AppCommandLine, HelpListsEveryFlagAndTheScriptFormat) {
     AppProcess app({"--help"});
     ASSERT_EQ(app.Wait(), 0);
     const std::string help = app.Out();
-    for (const char* flag : {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir", "--screenshot",
-                             "--screenshot-dir", "--screenshot-every", "--script", "--log", "--font", "--emoji-font"})
+    for (const char* flag :
+         {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir", "--screenshot",
+          "--screenshot-dir", "--screenshot-every", "--script", "--log", "--font", "--emoji-font"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(help.find("FRAME down|move|up X Y"), std::string::npos);
 }
 
 TEST_F(AppCommandLine, WithoutADisplayItSaysSoAndPointsToHeadless) {
-    AppProcess app({"--data-dir", DataDir()}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    AppProcess app({"--data-dir", DataDir()},
+                   {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
     EXPECT_EQ(app.Wait(), 3);
     EXPECT_NE(app.Err().find("no display was found"), std::string::npos) << app.Err();
     EXPECT_NE(app.Err().find("--headless"), std::string::npos) << app.Err();
@@ -67,7 +69,9 @@ TEST_F(AppCommandLine, BadInputIsOneLineAndANonZeroExit) {
         std::string expected;
     } cases[] = {
         {{"--headless", "--frames", "2", "--script", script.string()}, 2, "script.txt:3: unknown action 'press'"},
-        {{"--headless", "--frames", "2", "--script", (_dir.Path() / "missing.txt").string()}, 2, "missing.txt: cannot be read"},
+        {{"--headless", "--frames", "2", "--script", (_dir.Path() / "missing.txt").string()},
+         2,
+         "missing.txt: cannot be read"},
         {{"--headless", "--bogus"}, 2, "--bogus"},
         {{"--headless", "--frames", "2", "--seconds", "1"}, 2, "excludes"},
         {{"--headless", "--screenshot-dir", _dir.Path().string()}, 2, "--screenshot-every"},

@@ -30,8 +30,9 @@ std::filesystem::path AppPath() {
     // Without the variable, the build tree this test program lives in (<build>/tests).
     const char* dir = std::getenv("BRINVALE_BINARY_DIR");
     std::error_code ec;
-    const std::filesystem::path binaryDir = dir && *dir ? std::filesystem::path(dir)
-                                                        : std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+    const std::filesystem::path binaryDir =
+        dir && *dir ? std::filesystem::path(dir)
+                    : std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
     const std::filesystem::path app = binaryDir / "bin" / "brinvale";
     return std::filesystem::exists(app, ec) ? app : std::filesystem::path{};
 }

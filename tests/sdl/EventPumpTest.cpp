@@ -44,11 +44,15 @@ TEST_F(EventPumpPause, FocusAndMinimizeMapToOnePauseAndOneResume) {
     } cases[] = {
         {"focus lost, regained", {eWindowSignal::FocusLost, eWindowSignal::FocusGained}, {"pause", "resume"}},
         {"minimized, restored", {eWindowSignal::Minimized, eWindowSignal::Restored}, {"pause", "resume"}},
-        {"minimizing also loses focus", {eWindowSignal::FocusLost, eWindowSignal::Minimized, eWindowSignal::Restored,
-                                         eWindowSignal::FocusGained}, {"pause", "resume"}},
-        {"restored without focus stays paused", {eWindowSignal::Minimized, eWindowSignal::FocusLost, eWindowSignal::Restored},
+        {"minimizing also loses focus",
+         {eWindowSignal::FocusLost, eWindowSignal::Minimized, eWindowSignal::Restored, eWindowSignal::FocusGained},
+         {"pause", "resume"}},
+        {"restored without focus stays paused",
+         {eWindowSignal::Minimized, eWindowSignal::FocusLost, eWindowSignal::Restored},
          {"pause"}},
-        {"app sent to the background", {eWindowSignal::EnterBackground, eWindowSignal::EnterForeground}, {"pause", "resume"}},
+        {"app sent to the background",
+         {eWindowSignal::EnterBackground, eWindowSignal::EnterForeground},
+         {"pause", "resume"}},
         {"focus regained while focused", {eWindowSignal::FocusGained}, {}},
     };
     for (const auto& c : cases) {
@@ -179,7 +183,9 @@ TEST(HeadlessRun, StopRequestEndsTheRunWithOneQuitNotification) {
     testkit::Harness harness;
     World& world = harness.World();
     Notifications* notifications = nullptr;
-    world.RegisterScene("Stop", [&](World& w, Scene&) { notifications = &w.CreateGameObject("Listener").AddComponent<Notifications>(); });
+    world.RegisterScene("Stop", [&](World& w, Scene&) {
+        notifications = &w.CreateGameObject("Listener").AddComponent<Notifications>();
+    });
     world.LoadScene("Stop");
     sdl::RunOptions options;
     options.headless = true;

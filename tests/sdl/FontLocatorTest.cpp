@@ -32,8 +32,14 @@ TEST(FontLocator, MissingFontNamesTheDebianPackageOrTheSetting) {
     } cases[] = {
         {"no text font", {}, nowhere, "install the Debian package fonts-dejavu-core"},
         {"no emoji font", {}, noEmoji, "install the Debian package fonts-noto-color-emoji"},
-        {"unreadable text setting", {"/nonexistent/mine.ttf", ""}, standard, "'/nonexistent/mine.ttf' (set by --font or BRINVALE_FONT)"},
-        {"unreadable emoji setting", {"", "/nonexistent/emoji.ttf"}, standard, "'/nonexistent/emoji.ttf' (set by --emoji-font"},
+        {"unreadable text setting",
+         {"/nonexistent/mine.ttf", ""},
+         standard,
+         "'/nonexistent/mine.ttf' (set by --font or BRINVALE_FONT)"},
+        {"unreadable emoji setting",
+         {"", "/nonexistent/emoji.ttf"},
+         standard,
+         "'/nonexistent/emoji.ttf' (set by --emoji-font"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -50,9 +56,9 @@ TEST(FontLocator, SettingWinsOverTheSearch) {
     ASSERT_TRUE(found) << error;
     FontSearch nowhere;
     nowhere.useFontconfig = false;
-    const auto fonts = FontLocator::Locate({found->boldText.empty() ? found->text.string() : found->boldText.string(),
-                                            found->emoji.string()},
-                                           nowhere, error);
+    const auto fonts = FontLocator::Locate(
+        {found->boldText.empty() ? found->text.string() : found->boldText.string(), found->emoji.string()}, nowhere,
+        error);
     ASSERT_TRUE(fonts) << error;
     EXPECT_EQ(fonts->text, found->boldText.empty() ? found->text : found->boldText);
     EXPECT_EQ(fonts->emoji, found->emoji);

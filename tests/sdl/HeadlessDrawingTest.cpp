@@ -50,7 +50,8 @@ void BuildScene(World& world) {
 
     // The overlay camera draws its layer over the main camera's picture, without clearing it.
     sdltest::AddSprite(world, "UnderWhite", sdltest::Square({1, 1, 1, 1}), {0, -3, 0}, {1.5f, 1.5f});
-    SpriteRenderer& effect = sdltest::AddSprite(world, "EffectOrange", sdltest::Square({1, 0.5f, 0, 1}), {0, -3, 0}, {1, 1});
+    SpriteRenderer& effect =
+        sdltest::AddSprite(world, "EffectOrange", sdltest::Square({1, 0.5f, 0, 1}), {0, -3, 0}, {1, 1});
     effect.GetGameObject().SetLayer(kEffectLayer);
     Camera& overlay = sdltest::AddCamera(world, "Effect Camera", {0, 0}, {0, 0, 0, 1}, false);
     overlay.renderType = eCameraRenderType::Overlay;
@@ -140,9 +141,13 @@ TEST_F(HeadlessDrawing, OverlayCameraContentDrawsOnTopOfTheMainCameraWithoutClea
     EXPECT_TRUE(ColorNear(At(Screen({0, -3}) + glm::vec2(120, 0)), {255, 255, 255}));
 }
 
-TEST_F(HeadlessDrawing, MaterialColourTintsTheQuadsPicture) { EXPECT_TRUE(ColorNear(At(Screen({-2, -3})), {0, 255, 0})); }
+TEST_F(HeadlessDrawing, MaterialColourTintsTheQuadsPicture) {
+    EXPECT_TRUE(ColorNear(At(Screen({-2, -3})), {0, 255, 0}));
+}
 
-TEST_F(HeadlessDrawing, ParticlesAreDrawnAsColouredPieces) { EXPECT_TRUE(ColorNear(At(Screen({2, -3})), {255, 0, 255})); }
+TEST_F(HeadlessDrawing, ParticlesAreDrawnAsColouredPieces) {
+    EXPECT_TRUE(ColorNear(At(Screen({2, -3})), {255, 0, 255}));
+}
 
 TEST_F(HeadlessDrawing, EmojiSpriteShowsTheColourGlyphOnATransparentGround) {
     const glm::vec2 center = Screen({0, 3});
@@ -208,14 +213,18 @@ TEST(OffscreenRenderer, OutlandishPlacesAndSizesDrawWithoutFailing) {
     World& world = harness.World();
     world.RegisterScene("Wild", [](World& w, Scene&) {
         sdltest::AddCamera(w, "Main Camera", {0, 0}, kBackground);
-        sdltest::AddSprite(w, "Huge", sdltest::Square({0, 0, 1, 1}), {0, 0, 0}, {1, 1}).GetTransform().SetLocalScale(glm::vec3(1.0e6f));
+        sdltest::AddSprite(w, "Huge", sdltest::Square({0, 0, 1, 1}), {0, 0, 0}, {1, 1})
+            .GetTransform()
+            .SetLocalScale(glm::vec3(1.0e6f));
         const float nan = std::numeric_limits<float>::quiet_NaN();
         sdltest::AddSprite(w, "Lost", sdltest::Square({1, 0, 0, 1}), {nan, 0, 0}, {1, 1}, 5);
         Canvas& canvas = sdltest::AddOverlayCanvas(w, "Canvas");
         Text& text = sdltest::AddElement(w, "Label", canvas.GetTransform(), {0, 0, 100, 100}).AddComponent<Text>();
         text.text = "?";
         text.fontSize = nan;
-        sdltest::AddImage(w, "Endless", canvas.GetTransform(), {0, 0, 100, 100}, {1, 1, 1, 1}).GetTransform().SetLocalScale({1.0e30f, 1, 1});
+        sdltest::AddImage(w, "Endless", canvas.GetTransform(), {0, 0, 100, 100}, {1, 1, 1, 1})
+            .GetTransform()
+            .SetLocalScale({1.0e30f, 1, 1});
     });
     world.LoadScene("Wild");
     sdl::OffscreenRenderer renderer(270, 480, sdltest::Fonts());
@@ -230,7 +239,8 @@ TEST(OffscreenRenderer, GrowingPictureReusesItsTextureAndSettlesOnAnExactOne) {
     SpriteRenderer* tile = nullptr;
     world.RegisterScene("Grow", [&](World& w, Scene&) {
         sdltest::AddCamera(w, "Main Camera", {0, 0}, kBackground);
-        tile = &sdltest::AddSprite(w, "Tile", Sprite::Shape(eSpriteKind::RoundedRect, {0.9f, 0.6f, 0.2f, 1}), {0, 0, 0}, {2, 2});
+        tile = &sdltest::AddSprite(w, "Tile", Sprite::Shape(eSpriteKind::RoundedRect, {0.9f, 0.6f, 0.2f, 1}), {0, 0, 0},
+                                   {2, 2});
     });
     world.LoadScene("Grow");
     sdl::OffscreenRenderer renderer(1080, 1920, sdltest::Fonts());

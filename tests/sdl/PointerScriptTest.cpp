@@ -14,7 +14,8 @@ namespace {
 using namespace engine;
 
 TEST(PointerScript, ReadsEventsWithCommentsAndBlankLines) {
-    const auto script = sdl::PointerScript::Parse("# a tap\n\n3 down 540 960.5  # press\n4 move 541 961\n\t4 up 541 961\n", "tap.txt");
+    const auto script =
+        sdl::PointerScript::Parse("# a tap\n\n3 down 540 960.5  # press\n4 move 541 961\n\t4 up 541 961\n", "tap.txt");
     ASSERT_EQ(script.Events().size(), 3u);
     EXPECT_EQ(script.Events()[0].frame, 3);
     EXPECT_EQ(script.Events()[0].action, ePointerAction::Down);
@@ -72,7 +73,8 @@ TEST(PointerScript, HeadlessRunClicksTheButtonTheScriptTaps) {
     });
     world.LoadScene("Buttons");
     std::vector<int64_t> clickFrames;
-    auto subscription = button->OnClickAsObservable()->Subscribe([&](Unit) { clickFrames.push_back(world.GetTime().FrameCount()); });
+    auto subscription =
+        button->OnClickAsObservable()->Subscribe([&](Unit) { clickFrames.push_back(world.GetTime().FrameCount()); });
 
     sdl::RunOptions options;
     options.headless = true;

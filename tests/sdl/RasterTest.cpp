@@ -18,19 +18,18 @@ TEST(Raster, ShapesCoverTheirOutlineAndLeaveTheRestClear) {
         glm::ivec2 at;
         int alpha;
     } cases[] = {
-        {"tile centre", tile, {50, 50}, 255},
-        {"tile edge middle", tile, {0, 50}, 255},
-        {"tile corner cut", tile, {1, 1}, 0},
-        {"circle centre", circle, {50, 50}, 255},
-        {"circle corner", circle, {3, 3}, 0},
-        {"circle edge", circle, {0, 50}, -1},
+        {"tile centre", tile, {50, 50}, 255}, {"tile edge middle", tile, {0, 50}, 255},
+        {"tile corner cut", tile, {1, 1}, 0}, {"circle centre", circle, {50, 50}, 255},
+        {"circle corner", circle, {3, 3}, 0}, {"circle edge", circle, {0, 50}, -1},
     };
     for (const auto& c : cases) {
         const PixelImage image = sdl::RasterizeShape(*c.sprite, 100, 100);
         ASSERT_EQ(image.width, 100);
         const int a = image.Channels(c.at.x, c.at.y).a;
-        if (c.alpha < 0) EXPECT_TRUE(a > 0 && a < 255) << c.what << ": edges are antialiased, alpha " << a;
-        else EXPECT_EQ(a, c.alpha) << c.what;
+        if (c.alpha < 0)
+            EXPECT_TRUE(a > 0 && a < 255) << c.what << ": edges are antialiased, alpha " << a;
+        else
+            EXPECT_EQ(a, c.alpha) << c.what;
     }
 }
 

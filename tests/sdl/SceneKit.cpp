@@ -75,9 +75,9 @@ glm::ivec4 PixelAtReference(const sdl::PixelImage& image, glm::vec2 reference) {
 ::testing::AssertionResult ColorNear(glm::ivec4 actual, glm::ivec3 expected, int tolerance) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(actual[i] - expected[i]) > tolerance)
-            return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
-                                                 << ") is not near (" << expected.r << ", " << expected.g << ", "
-                                                 << expected.b << ")";
+            return ::testing::AssertionFailure()
+                   << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not near (" << expected.r
+                   << ", " << expected.g << ", " << expected.b << ")";
     return ::testing::AssertionSuccess();
 }
 

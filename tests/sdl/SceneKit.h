@@ -24,7 +24,8 @@ engine::SpriteRenderer& AddSprite(engine::World& world, const std::string& name,
                                   glm::vec3 position, glm::vec2 size, int sortingOrder = 0);
 engine::Canvas& AddOverlayCanvas(engine::World& world, const std::string& name, int sortingOrder = 0);
 // A UI element at a rectangle of reference pixels (x, y from the bottom-left, y up).
-engine::GameObject& AddElement(engine::World& world, const std::string& name, engine::Transform& parent, engine::Rect rect);
+engine::GameObject& AddElement(engine::World& world, const std::string& name, engine::Transform& parent,
+                               engine::Rect rect);
 engine::Image& AddImage(engine::World& world, const std::string& name, engine::Transform& parent, engine::Rect rect,
                         glm::vec4 color, std::shared_ptr<engine::Sprite> sprite = nullptr);
 

@@ -24,7 +24,8 @@ double CrossingsPerSecond(const AudioClip& clip) {
 
 TEST(SoundClips, SixShortCleanClipsInTheKindsOrder) {
     const auto clips = content::SynthesizeSoundClips();
-    const std::vector<std::string> names{"Merged", "Rescued", "ThrowDontNeedItem", "ClearAllSmallLv", "FailedSmallLv", "ClearResultOpen"};
+    const std::vector<std::string> names{"Merged",          "Rescued",       "ThrowDontNeedItem",
+                                         "ClearAllSmallLv", "FailedSmallLv", "ClearResultOpen"};
     ASSERT_EQ(clips.size(), names.size());
     for (size_t i = 0; i < clips.size(); ++i) {
         const AudioClip& c = *clips[i];
@@ -51,7 +52,8 @@ TEST(SoundClips, EveryTwoClipsDifferInLengthOrPitch) {
             const double pa = CrossingsPerSecond(*clips[a]);
             const double pb = CrossingsPerSecond(*clips[b]);
             const double pitchRatio = std::max(pa, pb) / std::min(pa, pb);
-            EXPECT_TRUE(lengthGap > 0.08 || pitchRatio > 1.25) << clips[a]->name << " and " << clips[b]->name << " sound alike";
+            EXPECT_TRUE(lengthGap > 0.08 || pitchRatio > 1.25)
+                << clips[a]->name << " and " << clips[b]->name << " sound alike";
         }
 }
 
