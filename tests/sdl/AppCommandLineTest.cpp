@@ -77,6 +77,8 @@ TEST_F(AppCommandLine, BadInputIsOneLineAndANonZeroExit) {
         {{"--headless", "--screenshot-dir", _dir.Path().string()}, 2, "--screenshot-every"},
         {{"--headless", "--frames", "2", "--font", "/nonexistent/font.ttf"}, 1, "'/nonexistent/font.ttf'"},
         {{"--headless", "--frames", "2", "--screenshot", blocked}, 1, "cannot be made"},
+        {{"--headless", "--frames", "2", "--font", script.string()}, 1, "cannot be opened"},
+        {{"--headless", "--frames", "2", "--log", blocked}, 1, "the log file"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.arguments;
