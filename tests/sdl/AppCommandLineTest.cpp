@@ -93,9 +93,14 @@ TEST_F(AppCommandLine, BadInputIsOneLineAndANonZeroExit) {
 
 TEST_F(AppCommandLine, TerminationSignalEndsAnEndlessHeadlessRunCleanly) {
     for (int signal : {SIGTERM, SIGINT}) {
-        AppProcess app({"--headless", "--data-dir", DataDir()});
+        // Frames written to a folder show that the loop runs (its signal handlers are in place by then).
+        const auto frames = _dir.Path() / ("frames-" + std::to_string(signal));
+        AppProcess app(
+            {"--headless", "--screenshot-dir", frames.string(), "--screenshot-every", "1", "--data-dir", DataDir()});
         ASSERT_TRUE(app.Started());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int i = 0; i < 1000 && !std::filesystem::exists(frames / "frame-000002.png"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(std::filesystem::exists(frames / "frame-000002.png")) << app.Err();
         app.Signal(signal);
         EXPECT_EQ(app.Wait(), 0) << "signal " << signal << ": " << app.Err();
     }
