@@ -41,7 +41,6 @@ public:
     // Handles every queued event: pointer events go to the world's input, pause changes to its components.
     // True once a quit was asked for (it stays asked).
     bool Pump(const PointerMapping& mapping);
-    bool Paused() const { return _paused; }
     bool Minimized() const { return _minimized; }
 
 private:

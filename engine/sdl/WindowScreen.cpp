@@ -99,10 +99,4 @@ void WindowScreen::Draw(const World& world) {
 
 bool WindowScreen::WaitsForRefresh() const { return _impl->vsync; }
 
-std::string WindowScreen::RendererName() const {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(_impl->renderer.get(), &info);
-    return info.name ? info.name : "";
-}
-
 }  // namespace engine::sdl

@@ -24,7 +24,6 @@ public:
     void Draw(const World& world);
     PointerMapping Mapping(const World& world) const;
     bool WaitsForRefresh() const;
-    std::string RendererName() const;
 
 private:
     struct Impl;
