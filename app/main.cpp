@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         world.GetLog().AddSink(engine::Log::StdoutSink());
         if (!logFile.empty()) world.GetLog().AddSink(engine::Log::FileSink(logFile));
         content::RegisterContent(world);
-        world.LoadScene(content::kSystemSceneName);
+        content::StartGame(world);
         runner.Run(world);
     } catch (const engine::sdl::NoDisplayError& e) {
         return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");

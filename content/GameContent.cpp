@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "services/KestraneDebuggerForceDisabler.h"
+#include "services/ServiceStartup.h"
+#include "services/SimpleAnalyticsInitializer.h"
+
 namespace content {
 
 std::filesystem::path DefaultAssetRoot() {
@@ -10,7 +14,17 @@ std::filesystem::path DefaultAssetRoot() {
 }
 
 void RegisterContent(engine::World& world) {
-    world.RegisterScene(kSystemSceneName, [](engine::World&, engine::Scene&) {});
+    world.RegisterScene(kSystemSceneName, [](engine::World& w, engine::Scene&) {
+        // The analytics components report the game start and hide the analytics debug panel when it starts.
+        engine::GameObject& analytics = w.CreateGameObject("Analytics");
+        analytics.AddComponent<services::SimpleAnalyticsInitializer>();
+        analytics.AddComponent<services::KestraneDebuggerForceDisabler>();
+    });
+}
+
+void StartGame(engine::World& world) {
+    world.LoadScene(kSystemSceneName);
+    services::RunOnApplicationLoaded(world);
 }
 
 }  // namespace content

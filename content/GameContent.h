@@ -12,5 +12,7 @@ std::filesystem::path DefaultAssetRoot();
 void RegisterContent(engine::World& world);
 // The name of the persistent scene the game starts with.
 inline constexpr const char* kSystemSceneName = "System";
+// Starts the game in a world whose content is registered: the system scene loads, then the services start.
+void StartGame(engine::World& world);
 
 }  // namespace content
