@@ -217,6 +217,8 @@ Observable<Unit> EveryUpdate(World& world) {
     return std::make_shared<EveryUpdateObservable>(world.System<FrameStreams>().Clock());
 }
 
+void InstallFrameStreams(World& world) { world.System<FrameStreams>(); }
+
 Observable<Unit> EveryUpdate(GameObject& object) { return SignalsOf(object).UpdateSignal(); }
 
 Subscription AddTo(Subscription subscription, GameObject& object) {

@@ -18,6 +18,9 @@ Observable<Unit> Timer(World& world, double dueSeconds, eTimeBase base = eTimeBa
 Observable<Unit> Timer(World& world, double dueSeconds, double periodSeconds, eTimeBase base = eTimeBase::Game);
 // Publishes once every frame.
 Observable<Unit> EveryUpdate(World& world);
+// Puts the frame streams in place; the world does this at construction so that, within a frame, timers and
+// the every-frame signal always run before tweens.
+void InstallFrameStreams(World& world);
 // Publishes once every frame while `object` is active, during the components' Update; completes when the object
 // is destroyed.
 Observable<Unit> EveryUpdate(GameObject& object);

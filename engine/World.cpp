@@ -1,12 +1,17 @@
 #include "engine/World.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
+
+#include "engine/Input.h"
+#include "engine/RxFrame.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
@@ -15,6 +20,10 @@ World::World(WorldOptions options)
     _resources.SetAssetRoot(_options.assetRoot);
     _preferences = std::make_unique<Preferences>(
         _options.dataDir.empty() ? std::filesystem::path{} : _options.dataDir / "prefs.json", _log);
+    // The per-frame systems tick in a fixed order, whatever the game happens to use first.
+    System<Input>();
+    InstallFrameStreams(*this);
+    System<TweenManager>();
 }
 
 World::~World() {
