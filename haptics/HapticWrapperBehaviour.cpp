@@ -63,7 +63,10 @@ void HapticWrapperBehaviour::Awake() {
     // The camera gets an extra parent at its old parent's origin, which the desktop shake can move without
     // disturbing the camera's own position.
     engine::Transform& self = GetTransform();
-    engine::GameObject& shaker = GetWorld().CreateGameObject(kShakerObjectName, self.Parent());
+    // A camera at its scene's root: the shaker is made under the camera, so that it belongs to the camera's scene
+    // and goes when that scene is unloaded, and is then lifted to the root.
+    engine::GameObject& shaker = GetWorld().CreateGameObject(kShakerObjectName, self.Parent() ? self.Parent() : &self);
+    if (!self.Parent()) shaker.GetTransform().SetParent(nullptr, false);
     shaker.GetTransform().SetLocalPosition(glm::vec3{0.0f});
     _shakerGameObject = shaker;
     self.SetParent(&shaker.GetTransform(), true);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Camera.h"
 #include "haptics/AndroidSupportedHapticTypes.h"
 #include "tests/haptics/HapticScene.h"
 
@@ -51,6 +52,30 @@ TEST(HapticWrapper, SetUpOfACameraAtTheSceneRootPutsTheShakerAtTheRoot) {
     EXPECT_EQ(shaker->GetTransform().Parent(), nullptr);
     EXPECT_EQ(s.camera->GetTransform().Parent(), &shaker->GetTransform());
     EXPECT_EQ(s.camera->GetTransform().LocalPosition(), haptictest::kCameraLocal);
+}
+
+TEST(HapticWrapper, ARootCameraOfAnAddedSceneGoesWithThatSceneTogetherWithItsShaker) {
+    testkit::Harness h;
+    engine::World& w = h.World();
+    w.RegisterScene("Resident", [](engine::World& world, engine::Scene&) { world.CreateGameObject("Resident"); });
+    w.RegisterScene("Level", [](engine::World& world, engine::Scene&) {
+        auto& camera = world.CreateGameObject("LevelCamera");
+        camera.AddComponent<engine::Camera>();
+        camera.AddComponent<haptics::HapticWrapperBehaviour>();
+    });
+    w.LoadScene("Resident");
+    w.LoadScene("Level");
+    engine::GameObject* camera = w.Find("LevelCamera");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(w.ActiveScene()->Name(), "Resident");
+    EXPECT_EQ(camera->GetScene()->Name(), "Level");
+    EXPECT_EQ(w.Find(haptics::HapticWrapperBehaviour::kShakerObjectName)->GetScene()->Name(), "Level");
+
+    w.UnloadSceneAsync("Level");
+    h.Step();
+    EXPECT_EQ(w.Find("LevelCamera"), nullptr);
+    EXPECT_EQ(w.Find(haptics::HapticWrapperBehaviour::kShakerObjectName), nullptr);
+    EXPECT_NE(w.Find("Resident"), nullptr);
 }
 
 TEST(HapticWrapper, OnlyTheLastRequestOfAFramePlaysWithItsOptionsUnchanged) {
