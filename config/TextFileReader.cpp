@@ -34,6 +34,16 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian, const std::st
     for (size_t i = 0; i < bytes.size(); i += 2)
         out.push_back(static_cast<char16_t>(bigEndian ? (Byte(bytes, i) << 8) | Byte(bytes, i + 1)
                                                       : Byte(bytes, i) | (Byte(bytes, i + 1) << 8)));
+    // Surrogates come in pairs, high then low; a half on its own is no character.
+    for (size_t i = 0; i < out.size(); ++i) {
+        const bool high = out[i] >= 0xD800 && out[i] <= 0xDBFF;
+        const bool low = out[i] >= 0xDC00 && out[i] <= 0xDFFF;
+        if (high && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF) {
+            ++i;
+        } else if (high || low) {
+            throw std::runtime_error(path + ": unpaired UTF-16 surrogate at byte " + std::to_string(2 * i));
+        }
+    }
     return out;
 }
 

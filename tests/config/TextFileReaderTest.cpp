@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Files, TextFileReaderEncodings,
                                                       "\0A"
                                                       "\x30\x00"s,
                                                       u"A\u3000"},
+                                         EncodingCase{"Utf16SurrogatePair",
+                                                      "\xFF\xFE"
+                                                      "\x3E\xD8\x88\xDD"s,
+                                                      std::u16string{char16_t(0xD83E), char16_t(0xDD88)}},
                                          EncodingCase{"Utf32LittleEndian",
                                                       "\xFF\xFE\0\0"
                                                       "A\0\0\0"
@@ -122,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(Files, TextFileReaderUnreadable,
                                                         "\xFF\xFE"
                                                         "A",
                                                         "odd number of bytes"},
+                                         UnreadableCase{"LoneUtf16HighSurrogate",
+                                                        "\xFF\xFE"
+                                                        "\x3E\xD8"
+                                                        "A\0"s,
+                                                        "unpaired UTF-16 surrogate at byte 0"},
+                                         UnreadableCase{"LoneUtf16LowSurrogate",
+                                                        "\xFE\xFF"
+                                                        "\0A"
+                                                        "\xDD\x88"s,
+                                                        "unpaired UTF-16 surrogate at byte 2"},
                                          UnreadableCase{"BadUtf32",
                                                         "\0\0\xFE\xFF"
                                                         "\0\x11\0\0"s,
