@@ -296,14 +296,13 @@ Scene& World::BuildScene(const std::string& name) {
         _buildingScene = previous;
         ReportException(std::current_exception(), "building scene " + name);
     }
-    if (_buildingScene == &scene) {
-        --_suppressAwake;
-        _buildingScene = previous;
-    }
+    if (_buildingScene == &scene) --_suppressAwake;
     scene._loaded = true;
     if (!_activeScene) _activeScene = &scene;
+    // Objects that components make while the scene wakes up belong to that scene too.
     if (_suppressAwake == 0)
         for (GameObject* root : scene.RootObjects()) AwakenTree(*root);
+    _buildingScene = previous;
     return scene;
 }
 
@@ -354,6 +353,12 @@ Scene* World::GetSceneByName(const std::string& name) const {
     for (const auto& s : _scenes)
         if (s->_loaded && s->_name == name) return s.get();
     return nullptr;
+}
+
+void World::MoveGameObjectToScene(GameObject& root, Scene& scene) {
+    if (!scene._loaded || root.IsTemplate()) return;
+    root._transform->SetParent(nullptr, true);
+    root.SetSceneRecursive(&scene);
 }
 
 bool World::SetActiveScene(const std::string& name) {

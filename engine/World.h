@@ -109,6 +109,8 @@ public:
     Scene* GetSceneByName(const std::string& name) const;
     Scene* ActiveScene() const { return _activeScene; }
     bool SetActiveScene(const std::string& name);
+    // Moves an object (made a root first, keeping its world pose) and its subtree into a loaded scene.
+    void MoveGameObjectToScene(GameObject& root, Scene& scene);
     std::vector<Scene*> LoadedScenes() const;
     // Objects of every loaded scene, in creation order.
     std::vector<GameObject*> AllObjects(bool includeInactive = true) const;

@@ -52,6 +52,36 @@ TEST(Scenes, AdditiveLoadsCompleteOnALaterFrameInStartOrder) {
     EXPECT_EQ(w.FindObjectsOfType<Marker>()[0]->id, 2);
 }
 
+// Makes a helper object when it wakes, the way effect and shaker components do.
+struct MakesHelper : engine::ComponentT<MakesHelper> {
+    void Awake() override { GetWorld().CreateGameObject("Helper"); }
+};
+
+TEST(Scenes, ObjectsMadeWhileASceneWakesBelongToItAndObjectsCanMoveBetweenScenes) {
+    testkit::Harness h;
+    auto& w = h.World();
+    w.RegisterScene("System", [](engine::World&, engine::Scene&) {});
+    w.RegisterScene("Level", [](engine::World& world, engine::Scene&) {
+        world.CreateGameObject("Maker").AddComponent<MakesHelper>();
+    });
+    w.LoadScene("System");
+    w.LoadSceneAsync("Level");
+    h.Step();
+    GameObject* helper = w.Find("Helper");
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->GetScene()->Name(), "Level");
+
+    GameObject& keep = w.CreateGameObject("Keep");
+    keep.GetTransform().SetPosition({1, 2, 3});
+    w.MoveGameObjectToScene(keep, *w.GetSceneByName("Level"));
+    EXPECT_EQ(keep.GetScene()->Name(), "Level");
+    engine::Ref<GameObject> keepRef(keep);
+    w.UnloadSceneAsync("Level");
+    h.Step();
+    EXPECT_EQ(w.Find("Helper"), nullptr);
+    EXPECT_FALSE(keepRef);
+}
+
 TEST(Resources, DataAssetsByPathStayInsideTheAssetRoot) {
     testkit::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "InGame");
