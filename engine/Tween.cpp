@@ -193,39 +193,28 @@ glm::vec3 PunchOffset(const detail::PunchTween& p, float e) {
 
 glm::vec3 Snap(glm::vec3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
 
+template <class T>
+bool ReadStart(TweenRecord& r) {
+    auto& t = static_cast<detail::ValueTween<T>&>(r);
+    t.from = t.getter();
+    return true;
+}
+
 // Reads the start values. False when the target is gone.
 bool Begin(TweenRecord& r) {
     switch (r.kind) {
-        case eTweenKind::Float: {
-            auto& t = static_cast<detail::ValueTween<float>&>(r);
-            t.from = t.getter();
-            return true;
-        }
-        case eTweenKind::Double: {
-            auto& t = static_cast<detail::ValueTween<double>&>(r);
-            t.from = t.getter();
-            return true;
-        }
-        case eTweenKind::Int64: {
-            auto& t = static_cast<detail::ValueTween<int64_t>&>(r);
-            t.from = t.getter();
-            return true;
-        }
-        case eTweenKind::Vec2: {
-            auto& t = static_cast<detail::ValueTween<glm::vec2>&>(r);
-            t.from = t.getter();
-            return true;
-        }
-        case eTweenKind::Vec3: {
-            auto& t = static_cast<detail::ValueTween<glm::vec3>&>(r);
-            t.from = t.getter();
-            return true;
-        }
-        case eTweenKind::Vec4: {
-            auto& t = static_cast<detail::ValueTween<glm::vec4>&>(r);
-            t.from = t.getter();
-            return true;
-        }
+        case eTweenKind::Float:
+            return ReadStart<float>(r);
+        case eTweenKind::Double:
+            return ReadStart<double>(r);
+        case eTweenKind::Int64:
+            return ReadStart<int64_t>(r);
+        case eTweenKind::Vec2:
+            return ReadStart<glm::vec2>(r);
+        case eTweenKind::Vec3:
+            return ReadStart<glm::vec3>(r);
+        case eTweenKind::Vec4:
+            return ReadStart<glm::vec4>(r);
         case eTweenKind::LocalPosition:
         case eTweenKind::LocalX:
         case eTweenKind::LocalY: {

@@ -3,7 +3,6 @@
 #include <SDL2/SDL_image.h>
 #include <fmt/format.h>
 
-#include <cstdio>
 
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/FrameRenderer.h"
@@ -17,12 +16,7 @@ struct OffscreenRenderer::Impl {
     std::unique_ptr<FrameRenderer> frame;
     Log* log = nullptr;
 
-    void Report(const std::string& line) const {
-        if (log)
-            log->Error(line);
-        else
-            std::fprintf(stderr, "%s\n", line.c_str());
-    }
+    void Report(const std::string& line) const { ReportTo(log, line); }
 };
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, const FontPaths& fonts) : _impl(std::make_unique<Impl>()) {

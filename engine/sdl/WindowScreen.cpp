@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,12 +18,7 @@ struct WindowScreen::Impl {
     std::unique_ptr<FrameRenderer> frame;
     Log* log = nullptr;
 
-    void Report(const std::string& line) const {
-        if (log)
-            log->Error(line);
-        else
-            std::fprintf(stderr, "%s\n", line.c_str());
-    }
+    void Report(const std::string& line) const { ReportTo(log, line); }
     bool vsync = false;
 };
 
