@@ -59,6 +59,7 @@ public:
     float NormalizedTime() const;
     // Every trigger ever set, for tests and debugging.
     const std::vector<int>& TriggerHistory() const { return _history; }
+    void Describe(nlohmann::json& fields) const override;
 
 protected:
     void OnEnable() override;

@@ -54,6 +54,7 @@ public:
     void Stop() { _endsAt = 0; }
     // True while the clip started by Play() has not ended (its length divided by the pitch, in unscaled time).
     bool IsPlaying() const;
+    void Describe(nlohmann::json& fields) const override;
 
 private:
     double _endsAt = 0;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name, bool withRectTransform) : _world(&world), _name(std::move(name)) {
+GameObject::GameObject(World& world, std::string name, bool withRectTransform)
+    : _world(&world), _instanceId(++world._lastInstanceId), _name(std::move(name)) {
     std::unique_ptr<Transform> t;
     if (withRectTransform)
         t = std::make_unique<RectTransform>();
@@ -77,7 +78,9 @@ bool Component::IsActiveAndEnabled() const {
     return _gameObject && _enabled && _gameObject->ActiveInHierarchy() && !_destroyRequested;
 }
 
-bool Component::IsDestroyRequested() const { return _destroyRequested || (_gameObject && _gameObject->_destroyRequested); }
+bool Component::IsDestroyRequested() const {
+    return _destroyRequested || (_gameObject && _gameObject->_destroyRequested);
+}
 
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;

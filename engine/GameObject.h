@@ -1,6 +1,7 @@
 #pragma once
 // Game objects: a name, a tag, a layer, an active flag, a transform and components.
 // A scene owns its objects; an object owns its components. Destruction is deferred to the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -22,6 +23,8 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // A number that names this object for its whole life within a run (creation order, templates included).
+    int64_t InstanceId() const { return _instanceId; }
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
@@ -96,14 +99,14 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy && !IsTemplate()) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (Transform* child : _transform->Children())
-            child->GetGameObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : _transform->Children()) child->GetGameObject().CollectInChildren(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
     void SetSceneRecursive(Scene* scene);
 
     World* _world;
+    int64_t _instanceId;
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
