@@ -188,7 +188,8 @@ BackgroundBehaviour* BrinvaleController::CreateNextBackground() {
 
 engine::Animator* BrinvaleController::CreateNextRescueActor() {
     if (rescueActorSource.empty()) return nullptr;
-    const auto& source = rescueActorSource[static_cast<size_t>(_instantiateRescueActorIndex) % rescueActorSource.size()];
+    const auto& source =
+        rescueActorSource[static_cast<size_t>(_instantiateRescueActorIndex) % rescueActorSource.size()];
     ++_instantiateRescueActorIndex;
     if (!source) return nullptr;
     engine::GameObject& clone = GetWorld().Instantiate(source->GetGameObject());
@@ -222,7 +223,8 @@ void BrinvaleController::InitializeRescueTargets() {
         std::vector<RescueTarget> targets;
         targets.reserve(8);
         const auto items = _lvDesignData->GetRescueItems(_itemConfig.get(), _userLv, s);
-        const std::vector<LevelDesignData::RescueItem> wanted = items ? *items : std::vector<LevelDesignData::RescueItem>{};
+        const std::vector<LevelDesignData::RescueItem> wanted =
+            items ? *items : std::vector<LevelDesignData::RescueItem>{};
         const int m = static_cast<int>(wanted.size());
         const glm::vec3 stageOffset = _lvDesignData->GetStageOffsetPosition(_userLv, s);
         for (int i = 0; i < m; ++i) {
@@ -236,13 +238,15 @@ void BrinvaleController::InitializeRescueTargets() {
             engine::GameObject& actorObject = actor->GetGameObject();
             engine::Transform& t = actorObject.GetTransform();
             t.SetParent(&stage.GetTransform(), true);
-            if (!_backgroundList.empty() && static_cast<size_t>(s) < _backgroundList.size() && _backgroundList[static_cast<size_t>(s)]) {
+            if (!_backgroundList.empty() && static_cast<size_t>(s) < _backgroundList.size() &&
+                _backgroundList[static_cast<size_t>(s)]) {
                 if (engine::GameObject* anchor = _backgroundList[static_cast<size_t>(s)]->GetTargetAnchorRandom(i))
                     t.SetParent(&anchor->GetTransform(), true);
             }
             const float jitter = world.GetRandom().Range(-margin.z, margin.z);
-            t.SetLocalPosition({margin.x * static_cast<float>(i) + (margin.x * static_cast<float>(m - 1) * -0.5f - stageOffset.x),
-                                0.0f, stageOffset.z + characterOffset.z + jitter});
+            t.SetLocalPosition(
+                {margin.x * static_cast<float>(i) + (margin.x * static_cast<float>(m - 1) * -0.5f - stageOffset.x),
+                 0.0f, stageOffset.z + characterOffset.z + jitter});
             t.SetLocalScale(glm::vec3(1.0f));
             t.SetLocalRotation(glm::quat(1, 0, 0, 0));
             actorObject.SetActive(true);
@@ -340,8 +344,9 @@ void BrinvaleController::SetupSpawnWorldPosTable(int lv, int stage) {
                 _grids[static_cast<size_t>(i)][static_cast<size_t>(j)] = item;
                 if (item) {
                     _gridSubscriptions.Add(engine::AddTo(
-                        item->OnFinishedMerge()->Subscribe(
-                            [this](const GrabItemBehaviour::MergePair& pair) { OnFinishedMerge(pair.first, pair.second); }),
+                        item->OnFinishedMerge()->Subscribe([this](const GrabItemBehaviour::MergePair& pair) {
+                            OnFinishedMerge(pair.first, pair.second);
+                        }),
                         go));
                     _gridSubscriptions.Add(engine::AddTo(
                         item->OnFinishedRescue()->Subscribe([this](const GrabItemBehaviour::RescuePair& pair) {
@@ -393,9 +398,11 @@ void BrinvaleController::CreateItemOnStageByLevelDesignData() {
     for (int i = 0; i < size.x; ++i) {
         for (int j = 0; j < size.y; ++j) {
             SetupWithCreateGridItemBackground(i, j, CellBackground(i, j), CellRestPosition(i, j));
-            const LevelDesignData::CellItem cell = _lvDesignData->GetItemData(_itemConfig.get(), _userLv, _userStage, i, j);
+            const LevelDesignData::CellItem cell =
+                _lvDesignData->GetItemData(_itemConfig.get(), _userLv, _userStage, i, j);
             GrabItemBehaviour* item = GridItem(i, j);
-            if (cell.itemType == eMergeItemType::Undefined || !item || !cell.itemData || cell.itemData->gradeData.empty())
+            if (cell.itemType == eMergeItemType::Undefined || !item || !cell.itemData ||
+                cell.itemData->gradeData.empty())
                 continue;
             const LayoutData layout(cell.itemType, cell.grade, static_cast<uint8_t>(cell.itemData->gradeData.size()));
             SetupWithCreateInnerGridItem(i, j, item, layout, CellRestPosition(i, j), false, false);
@@ -472,8 +479,11 @@ void BrinvaleController::DragMove() {
 }
 
 glm::vec3 BrinvaleController::GetWorldPosInCanvasFromScreenPos(glm::vec3 screenPoint) const {
-    if (!itemCanvas) return screenPoint;
-    return engine::UIQueries::ScreenToCanvasPlane(*itemCanvas, glm::vec2(screenPoint));
+    glm::vec3 world(screenPoint.x, screenPoint.y, 0.0f);
+    if (!itemCanvas) return world;
+    const engine::RectTransform* rect = itemCanvas->GetGameObject().GetRectTransform();
+    if (rect) engine::UIQueries::ScreenPointToWorldPointInRectangle(*rect, glm::vec2(screenPoint), nullptr, world);
+    return world;
 }
 
 void BrinvaleController::TryDrop(bool calledByPauseMenuOpen) {
@@ -616,7 +626,8 @@ void BrinvaleController::FailWithPlainPresentation() {
             if (auto* animator = balloon->GetGameObject().GetComponentInParent<engine::Animator>())
                 animator->SetTrigger(IsFailed);
         }
-    if (hapticWrapperBehaviour) hapticWrapperBehaviour->HapticContinues(eHapticType::HeavyImpact, kPlainFailureHapticSeconds);
+    if (hapticWrapperBehaviour)
+        hapticWrapperBehaviour->HapticContinues(eHapticType::HeavyImpact, kPlainFailureHapticSeconds);
     After(kPlainFailurePanelSeconds, [this] { OpenResultFailed(); });
 }
 
@@ -796,16 +807,15 @@ void BrinvaleController::SetProgressUI(int lv, int loopedLv, int currentStage) {
 void BrinvaleController::InitializeOptionMenu() {
     engine::GameObject& self = GetGameObject();
     if (pauseButton)
-        _subscriptions.Add(engine::AddTo(pauseButton->OnClickAsObservable()
-                                             ->Where([this] { return CanOpenPause(); })
-                                             ->Subscribe([this] {
-                                                 Vibrate(eHapticType::Success);
-                                                 _isInteractable = false;
-                                                 IsPause = true;
-                                                 TryDrop(true);
-                                                 OpenPauseMenu();
-                                             }),
-                                         self));
+        _subscriptions.Add(engine::AddTo(
+            pauseButton->OnClickAsObservable()->Where([this] { return CanOpenPause(); })->Subscribe([this] {
+                Vibrate(eHapticType::Success);
+                _isInteractable = false;
+                IsPause = true;
+                TryDrop(true);
+                OpenPauseMenu();
+            }),
+            self));
     if (!optionMenu) return;
     _subscriptions.Add(engine::AddTo(optionMenu->OnClickedCloseButton()->Subscribe([this] {
         Vibrate(eHapticType::Success);
@@ -846,7 +856,9 @@ void BrinvaleController::Vibrate(haptics::eHapticType type) {
 }
 
 void BrinvaleController::After(float seconds, std::function<void()> action) {
-    engine::Tweens(GetWorld()).DelayedCall(seconds, std::move(action), engine::eTimeBase::Unscaled).SetLink(GetGameObject());
+    engine::Tweens(GetWorld())
+        .DelayedCall(seconds, std::move(action), engine::eTimeBase::Unscaled)
+        .SetLink(GetGameObject());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

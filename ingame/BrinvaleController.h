@@ -20,20 +20,19 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "ingame/BackgroundBehaviour.h"
 #include "ingame/CameraHitRay.h"
+#include "ingame/GrabItemBehaviour.h"
+#include "ingame/ItemBackgroundGridBehaviour.h"
+#include "ingame/ProgressStone.h"
+#include "ingame/RescueTargetBalloon.h"
+#include "ingame/SharkActorItemBehaviour.h"
 #include "ingame/InGameBehaviour.h"
 #include "ingame/RescueTarget.h"
 #include "ingame/eOperationStep.h"
 #include "input/SwipeGesture.h"
 
 namespace ingame {
-
-class BackgroundBehaviour;
-class GrabItemBehaviour;
-class ItemBackgroundGridBehaviour;
-class ProgressStone;
-class RescueTargetBalloon;
-class SharkActorItemBehaviour;
 
 class BrinvaleController : public engine::ComponentT<BrinvaleController, InGameBehaviour> {
 public:
@@ -89,6 +88,10 @@ public:
     glm::vec3 CellRestPosition(int column, int row) const;
     const std::vector<std::vector<RescueTarget>>& RescueTargets() const { return _rescueTargetList; }
     const std::vector<engine::Ref<BackgroundBehaviour>>& Backgrounds() const { return _backgroundList; }
+
+    // Shows the binding a character asks to be freed from (tape, rope or chain) and hides the other two;
+    // DontUse leaves the three as authored.
+    static void TrySpecificItemLogic(eLinkLogicType logicType, engine::GameObject* gameObj);
 
     void Describe(nlohmann::json& fields) const override;
 
