@@ -27,7 +27,10 @@ public:
 // The message of an error, for log lines and for errors built from another error.
 std::string ErrorText(const std::exception_ptr& error);
 
-class Flow : public IFlow, public IErrorTestable, public engine::IDisposable, public std::enable_shared_from_this<Flow> {
+class Flow : public IFlow,
+             public IErrorTestable,
+             public engine::IDisposable,
+             public std::enable_shared_from_this<Flow> {
 public:
     int TestErrorType() const override { return _testErrorType; }
     IErrorTestable& SetTestErrorType(int errorType) override {

@@ -3,6 +3,7 @@
 // manager, hands it on, writes the save file once and reports that it has finished.
 #include <memory>
 
+#include "engine/Object.h"
 #include "engine/Rx.h"
 #include "flow/Flow.h"
 

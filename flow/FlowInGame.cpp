@@ -65,7 +65,8 @@ bool FlowInGame::Initialize() {
     engine::GameObject& copy = _world.Instantiate(*prefab);
     if (!copy.GetScene()) return Fail("[FlowInGame][Initialize] Instantiate Scene error");
     _flowBehaviour = copy.GetComponent<InGameFlowBehaviour>();
-    if (!_flowBehaviour) return Fail("[FlowInGame][Initialize] Not found inGame scene component on instantiated GameObject");
+    if (!_flowBehaviour)
+        return Fail("[FlowInGame][Initialize] Not found inGame scene component on instantiated GameObject");
 
     // Every result request of the view becomes one publication of this flow, until the view is detached.
     auto requests = std::make_shared<InGameFlowBehaviour::ResultRequestSubject>();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Camera.h"
+#include "engine/Object.h"
 #include "engine/Rx.h"
 #include "engine/World.h"
 #include "flow/Flow.h"

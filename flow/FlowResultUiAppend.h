@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Object.h"
 #include "engine/Rx.h"
 #include "engine/World.h"
 #include "flow/Flow.h"

@@ -116,8 +116,8 @@ glm::vec2 FlowTitle::MeterSize(const userdata::IUserData& user, glm::vec2 meterM
     float width = 0;
     if (span > 0) {
         // Not capped: experience past the bound draws the meter past its full size.
-        const double ratio = static_cast<double>(std::max<int64_t>(user.Exp() - user.ExpMin(), 0)) /
-                             static_cast<double>(span);
+        const double ratio =
+            static_cast<double>(std::max<int64_t>(user.Exp() - user.ExpMin(), 0)) / static_cast<double>(span);
         width = meterMaxSize.x * static_cast<float>(ratio);
     } else {
         width = user.PlayerRank() != 0 ? meterMaxSize.x : 0.0f;

@@ -9,6 +9,7 @@
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Object.h"
 #include "engine/Rx.h"
 #include "engine/World.h"
 #include "flow/Flow.h"
@@ -46,8 +47,12 @@ public:
     engine::Observable<std::shared_ptr<FlowTitle>> TapGoToSettingObserver() const {
         return _tapSettingsSubject->AsObservable();
     }
-    engine::Observable<std::shared_ptr<FlowTitle>> TapGoToSkinObserver() const { return _tapSkinSubject->AsObservable(); }
-    engine::Observable<std::shared_ptr<FlowTitle>> TapGoToShopObserver() const { return _tapShopSubject->AsObservable(); }
+    engine::Observable<std::shared_ptr<FlowTitle>> TapGoToSkinObserver() const {
+        return _tapSkinSubject->AsObservable();
+    }
+    engine::Observable<std::shared_ptr<FlowTitle>> TapGoToShopObserver() const {
+        return _tapShopSubject->AsObservable();
+    }
     const std::shared_ptr<FlowSubject>& LoadedSceneSubject() const { return _loadedSceneSubject; }
     const std::shared_ptr<BinderSubject>& InitializeFinishedSubject() const { return _initializeFinishedSubject; }
     const std::shared_ptr<BinderSubject>& FinishedSubject() const { return _finishedSubject; }

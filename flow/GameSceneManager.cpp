@@ -14,8 +14,8 @@ void GameSceneManager::AppendScene(const std::string& sceneName,
     LoadAdditiveScene(sceneName, std::move(finishDetectSubject));
 }
 
-engine::Task<> GameSceneManager::LoadAdditiveScene(std::string sceneName,
-                                                   std::shared_ptr<engine::IObserver<std::string>> finishDetectSubject) {
+engine::Task<> GameSceneManager::LoadAdditiveScene(
+    std::string sceneName, std::shared_ptr<engine::IObserver<std::string>> finishDetectSubject) {
     std::exception_ptr error;
     try {
         co_await _world.LoadSceneAsync(sceneName);

@@ -1,8 +1,7 @@
 #pragma once
 // The level label and the token counter of the system scene, which stay on screen across scenes.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"

@@ -34,8 +34,9 @@ SceneSettings SceneSettings::Parse(std::string_view json) {
     for (size_t i = 0; i < doc["dataTable"].size(); ++i) {
         const auto& entry = doc["dataTable"][i];
         SceneDataChunk chunk;
-        for (auto [key, field] : {std::pair{"displayName", &chunk.displayName},
-                                  std::pair{"sceneObject", &chunk.sceneObject}, std::pair{"sceneName", &chunk.sceneName}}) {
+        for (auto [key, field] :
+             {std::pair{"displayName", &chunk.displayName}, std::pair{"sceneObject", &chunk.sceneObject},
+              std::pair{"sceneName", &chunk.sceneName}}) {
             if (!entry.is_object() || !entry.contains(key)) continue;
             if (!entry[key].is_string())
                 throw std::invalid_argument(fmt::format("entry {} has a \"{}\" that is not text", i, key));
