@@ -17,7 +17,7 @@ void InGameFlowBehaviour::PleaseShowResult() {
     if (auto subject = _resultRequestSubject) subject->OnNext(this);
 }
 
-void InGameFlowBehaviour::PleaseShowStageClear(const glm::vec3& offset) {
+void InGameFlowBehaviour::PleaseShowStageClear(glm::vec3 offset) {
     if (_stageClearVfxPlayAPI) _stageClearVfxPlayAPI(offset);
 }
 
@@ -26,6 +26,8 @@ void InGameFlowBehaviour::Dispose() {
 }
 
 void InGameFlowBehaviour::OnDestroy() {
+    // The level's hints must not outlive the view that the level reaches them through.
+    ingame::ForDesignersWorkLink::RequestHideTutorial(this);
     _resultRequestSubject.reset();
     _stageClearVfxPlayAPI = nullptr;
 }

@@ -7,24 +7,28 @@
 
 #include "engine/Component.h"
 #include "engine/Rx.h"
+#include "ingame/ForDesignersWorkLink.h"
 
 namespace flow {
 
-class InGameFlowBehaviour : public engine::ComponentT<InGameFlowBehaviour>, public engine::IDisposable {
+class InGameFlowBehaviour : public engine::ComponentT<InGameFlowBehaviour>,
+                            public ingame::IInGameFlowBehaviour,
+                            public engine::IDisposable {
 public:
     using ResultRequestSubject = engine::Subject<InGameFlowBehaviour*>;
     using StageClearAPI = std::function<void(const glm::vec3&)>;
 
     InGameFlowBehaviour() = default;
     // A copy starts detached: requests go where its own flow attaches them.
-    InGameFlowBehaviour(const InGameFlowBehaviour& other) : ComponentT<InGameFlowBehaviour>(other) {}
+    InGameFlowBehaviour(const InGameFlowBehaviour& other)
+        : ComponentT<InGameFlowBehaviour>(other), ingame::IInGameFlowBehaviour(other), engine::IDisposable(other) {}
 
     void AttachRequestedResultShowSubject(std::shared_ptr<ResultRequestSubject> subject);
     void DetachRequestedResultShowSubject();
     void AttachStageClearAPI(StageClearAPI stageClearVfxPlayAPI);
     // Each does nothing while nothing is attached.
-    void PleaseShowResult();
-    void PleaseShowStageClear(const glm::vec3& offset);
+    void PleaseShowResult() override;
+    void PleaseShowStageClear(glm::vec3 offset) override;
     void Dispose() override;
 
 protected:

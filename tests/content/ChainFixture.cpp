@@ -13,6 +13,7 @@
 #include "engine/UI.h"
 #include "flow/FlowInGame.h"
 #include "flow/InGameFlowBehaviour.h"
+#include "ingame/ForDesignersWorkLink.h"
 #include "services/AnalyticsClient.h"
 #include "ui/VfxManager.h"
 #include "userdata/FileSystem.h"
@@ -25,7 +26,7 @@ void FixtureController::Start() {
     hadSoundManagerAtStart = static_cast<bool>(_soundManager);
     _clicks.Add(winButton->OnClickAsObservable()->Subscribe([this] {
         // The level asks for its result through the in-game view, as the designer hook does.
-        if (auto* view = GetWorld().FindObjectOfType<flow::InGameFlowBehaviour>()) view->PleaseShowResult();
+        ingame::ForDesignersWorkLink::RequestShowResult(this);
         nextButton->GetGameObject().SetActive(true);
     }));
     _clicks.Add(nextButton->OnClickAsObservable()->Subscribe([this] {
