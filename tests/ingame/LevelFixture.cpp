@@ -334,9 +334,11 @@ void LevelFixture::Build(engine::World& world) {
 void LevelFixture::Start() {
     controller->AttachUserData(user);
     controller->AttachSoundManager(sound);
-    controller->RetryAsObservable()->Subscribe([this](bool byFailedDialog) { retries.push_back(byFailedDialog); });
-    controller->SuccessCompletedAsObservable()->Subscribe([this] { ++successes; });
-    controller->ReturnToHomeAsObservable()->Subscribe([this](bool value) { homes.push_back(value); });
+    subscriptions.Add(
+        controller->RetryAsObservable()->Subscribe([this](bool byFailedDialog) { retries.push_back(byFailedDialog); }));
+    subscriptions.Add(controller->SuccessCompletedAsObservable()->Subscribe([this] { ++successes; }));
+    subscriptions.Add(
+        controller->ReturnToHomeAsObservable()->Subscribe([this](bool value) { homes.push_back(value); }));
     h.Step();
 }
 

@@ -63,6 +63,7 @@ public:
     engine::RectTransform* centerAnchor = nullptr;
     engine::RectTransform* mergeAnchor = nullptr;
     engine::RectTransform* dropAnchor = nullptr;
+    engine::CompositeDisposable subscriptions;
 
     // The manager's part: player data and sound manager attached, outcome streams recorded, one frame stepped
     // so that the start sequence has run.
