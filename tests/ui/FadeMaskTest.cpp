@@ -112,7 +112,8 @@ TEST(FadeMask, SnapshotShowsTheOpacityAndColourAsTheFadeRuns) {
     FadeMaskScene s;
     s.Build(0.3f, {0, 0, 0, 0});
     const auto fields = [&] {
-        for (const auto& o : engine::Snapshot::Take(s.h.World())["objects"])
+        const auto snapshot = engine::Snapshot::Take(s.h.World());
+        for (const auto& o : snapshot["objects"])
             if (o["components"].contains("FadeMask")) return o["components"]["FadeMask"];
         ADD_FAILURE() << "no FadeMask in the snapshot";
         return nlohmann::ordered_json();

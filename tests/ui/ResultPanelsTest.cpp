@@ -7,6 +7,7 @@
 #include "engine/Snapshot.h"
 #include "tests/ui/UiSceneFixture.h"
 #include "ui/FailedResultUI.h"
+#include "ui/OptionMenu.h"
 #include "ui/SuccessResultUI.h"
 
 namespace {
@@ -219,7 +220,8 @@ TEST(ResultPanels, SnapshotSaysWhetherEachPanelIsOpenUnderItsClassName) {
     });
     const auto openState = [&] {
         std::map<std::string, bool> open;
-        for (const auto& o : engine::Snapshot::Take(s.h.World())["objects"])
+        const auto snapshot = engine::Snapshot::Take(s.h.World());
+        for (const auto& o : snapshot["objects"])
             for (const char* name : {"SuccessResultUI", "FailedResultUI", "OptionMenu"})
                 if (o["components"].contains(name)) open[name] = o["components"][name]["open"];
         return open;
