@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/PhysicsLayers.h"
 #include "services/KestraneDebuggerForceDisabler.h"
 #include "services/ServiceStartup.h"
 #include "services/SimpleAnalyticsInitializer.h"
@@ -14,6 +15,7 @@ std::filesystem::path DefaultAssetRoot() {
 }
 
 void RegisterContent(engine::World& world) {
+    PhysicsLayers::Register(world);
     world.RegisterScene(kSystemSceneName, [](engine::World& w, engine::Scene&) {
         // The analytics components report the game start and hide the analytics debug panel when it starts.
         engine::GameObject& analytics = w.CreateGameObject("Analytics");

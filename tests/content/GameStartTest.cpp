@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/PhysicsLayers.h"
 #include "content/GameContent.h"
+#include "engine/Layers.h"
 #include "tests/testkit/Harness.h"
 
 namespace {
@@ -23,6 +25,18 @@ TEST(GameStart, SystemSceneLoadsServicesStartAndTheGameStartIsReportedOnce) {
     EXPECT_EQ(events.str(), "{\"event\":\"GameStart\"}\n");
     EXPECT_TRUE(h.Log().Contains("[AdMediation] InitializeSdk"));
     EXPECT_FALSE(h.Log().Contains("[Exception]"));
+}
+
+TEST(GameStart, TheGameNamesThePhysicsLayersItsScenesAndRaysUse) {
+    testkit::Harness h;
+    content::RegisterContent(h.World());
+    const engine::Layers& layers = engine::Layers::Of(h.World());
+    EXPECT_EQ(layers.NameToLayer("GrabItem"), PhysicsLayers::GrabItem);
+    EXPECT_EQ(layers.NameToLayer("ItemBackgroundGrid"), PhysicsLayers::ItemBackgroundGrid);
+    EXPECT_EQ(layers.NameToLayer("Ground"), PhysicsLayers::Ground);
+    EXPECT_EQ(layers.NameToLayer("ThrowItem"), PhysicsLayers::ThrowItem);
+    EXPECT_EQ(layers.NameToLayer("Ignore Raycast"), engine::Layers::IgnoreRaycast) << "built-in names stay";
+    EXPECT_NO_THROW(PhysicsLayers::Register(h.World())) << "registering again changes nothing";
 }
 
 }  // namespace
