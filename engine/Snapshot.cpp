@@ -180,10 +180,25 @@ nlohmann::ordered_json RectJson(const std::optional<Rect>& r) {
     return {Pixels(r->x), Pixels(r->y), Pixels(r->width), Pixels(r->height)};
 }
 
-std::string LayerName(int layer) {
-    const std::string_view name = Layers::LayerToName(layer);
-    return name.empty() ? std::to_string(layer) : std::string(name);
-}
+// The world's layer names; a world that never asked for its layer table has only the built-in ones, read from a
+// table of our own so that the snapshot does not make one in the world.
+class LayerNames {
+public:
+    explicit LayerNames(const World& world) : _layers(world.FindSystem<Layers>()) {
+        if (!_layers) {
+            _builtIn = std::make_unique<Layers>(const_cast<World&>(world));
+            _layers = _builtIn.get();
+        }
+    }
+    std::string Of(int layer) const {
+        const std::string_view name = _layers->LayerToName(layer);
+        return name.empty() ? std::to_string(layer) : std::string(name);
+    }
+
+private:
+    const Layers* _layers;
+    std::unique_ptr<Layers> _builtIn;
+};
 
 nlohmann::ordered_json Components(const GameObject& go) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
@@ -207,7 +222,7 @@ nlohmann::ordered_json Components(const GameObject& go) {
 
 class Writer {
 public:
-    explicit Writer(const World& world) : _rects(world) {}
+    explicit Writer(const World& world) : _rects(world), _layers(world) {}
 
     void Walk(const GameObject& go, const std::string& scene, const std::string& parentPath,
               std::vector<nlohmann::ordered_json>& out) const {
@@ -217,7 +232,7 @@ public:
         o["scene"] = scene;
         o["path"] = path;
         o["active"] = go.ActiveInHierarchy();
-        o["layer"] = LayerName(go.Layer());
+        o["layer"] = _layers.Of(go.Layer());
         o["tag"] = go.Tag();
         o["rect"] = RectJson(_rects.Of(go));
         o["components"] = Components(go);
@@ -227,6 +242,7 @@ public:
 
 private:
     RectContext _rects;
+    LayerNames _layers;
 };
 
 nlohmann::ordered_json Header(const World& world) {
