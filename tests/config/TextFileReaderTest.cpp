@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "config/TextFileReader.h"
 #include "tests/config/ConfigTestData.h"
 #include "tests/testkit/Harness.h"
+#include "tests/testkit/Printing.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ struct EncodingCase {
     std::string bytes;
     std::u16string text;
 };
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name << ": " << testkit::Quoted(c.bytes); }
 
 class TextFileReaderEncodings : public TextFileReaderTest, public testing::WithParamInterface<EncodingCase> {};
 
@@ -104,6 +108,8 @@ struct UnreadableCase {
     std::string bytes;
     const char* fragment;
 };
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name << ": " << testkit::Quoted(c.bytes); }
 
 class TextFileReaderUnreadable : public TextFileReaderTest, public testing::WithParamInterface<UnreadableCase> {};
 
