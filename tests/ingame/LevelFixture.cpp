@@ -368,6 +368,15 @@ glm::vec2 LevelFixture::ButtonScreen(const engine::Button& button) const {
     return r.Center() * glm::vec2(w.ScreenWidth() / 1080.0f, w.ScreenHeight() / 1920.0f);
 }
 
+double LevelFixture::StepUntil(const std::function<bool()>& done, double maxSeconds) {
+    int frames = 0;
+    while (!done() && frames * testkit::Harness::kDelta < maxSeconds) {
+        h.Step();
+        ++frames;
+    }
+    return frames * testkit::Harness::kDelta;
+}
+
 void LevelFixture::Drag(glm::vec2 from, glm::vec2 to) { h.Drag(from, to, 3); }
 
 std::string LevelFixture::CellText(int column, int row) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A small level scene built in the test, with its own item configuration and level design data, played through
 // the headless harness: pointer events go to the screen positions of the objects found in the scene.
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -78,6 +79,8 @@ public:
     glm::vec2 ScreenOf(const glm::vec3& world) const;
     glm::vec2 ButtonScreen(const engine::Button& button) const;
 
+    // Steps frame by frame until `done` holds (at most `maxSeconds`); answers the seconds stepped.
+    double StepUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
     // Down on `from`, a few moves, up on `to`.
     void Drag(glm::vec2 from, glm::vec2 to);
     void DragCell(int column, int row, glm::vec2 to) { Drag(CellScreen(column, row), to); }
