@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/Snapshot.h"
+#include "tests/testkit/Printing.h"
 #include "tests/ui/UiSceneFixture.h"
 #include "ui/FailedResultUI.h"
 #include "ui/OptionMenu.h"
@@ -135,6 +137,10 @@ struct LevelCase {
     int given;
     const char* shown;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.panel << " given " << c.given << " shows " << testkit::Quoted(c.shown);
+}
 
 class PanelLevelText : public ::testing::TestWithParam<LevelCase> {};
 
