@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "content/HarbourLevelScene.h"
 #include "content/SystemScene.h"
 #include "content/TitleScene.h"
 #include "services/ServiceStartup.h"
@@ -16,6 +17,7 @@ std::filesystem::path DefaultAssetRoot() {
 void RegisterContent(engine::World& world) {
     RegisterSystemScene(world);
     RegisterTitleScene(world);
+    RegisterHarbourLevelScene(world);
 }
 
 void StartGame(engine::World& world) {
