@@ -5,6 +5,7 @@
 #include "common/CommonUtility.h"
 #include "common/DefineScene.h"
 #include "config/LevelDesignData.h"
+#include "engine/RxFrame.h"
 #include "engine/World.h"
 #include "flow/FlowBootApplication.h"
 #include "flow/FlowInGame.h"
@@ -44,7 +45,8 @@ void FlowManagerBehaviour::Awake() {
     if (!saveManagerBehaviour) saveManagerBehaviour = GetComponent<userdata::SaveManagerBehaviour>();
     if (!vfxManager) vfxManager = GetComponent<ui::VfxManager>();
     if (!residentUIManager) residentUIManager = GetComponent<ResidentUIManager>();
-    Keep(_resultFinishedSubject->Subscribe([this](bool gotoHome) { Guarded([&] { OnResultFinished(gotoHome); }); }));
+    _subscriptions.Add(
+        _resultFinishedSubject->Subscribe([this](bool gotoHome) { Guarded([&] { OnResultFinished(gotoHome); }); }));
 }
 
 void FlowManagerBehaviour::Start() {
@@ -52,11 +54,7 @@ void FlowManagerBehaviour::Start() {
     Guarded([this] { StartBootApplicationFlow([this] { StartSendTracingLevelStartedEventFlow(); }); });
 }
 
-void FlowManagerBehaviour::OnDestroy() {
-    _subscriptions.Dispose();
-    if (_currentFlow) _currentFlow->Dispose();
-    if (_currentFlowBinder) _currentFlowBinder->Dispose();
-}
+void FlowManagerBehaviour::OnDestroy() { _subscriptions.Dispose(); }
 
 void FlowManagerBehaviour::ReportChainError(const std::exception_ptr& error) {
     const char* flowName = _currentFlow ? _currentFlow->FlowName() : "no flow";
@@ -89,7 +87,7 @@ void FlowManagerBehaviour::DisposeCurrentSceneBinder() {
 
 void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFlowAction) {
     auto userDataSubject = std::make_shared<FlowBootApplication::UserDataSubject>();
-    Keep(userDataSubject->Subscribe([this](const std::shared_ptr<userdata::IUserData>& userData) {
+    userDataSubject->Subscribe([this](const std::shared_ptr<userdata::IUserData>& userData) {
         _userData = userData;
         // The title screen shows the rank, so the player carries the rank table from the start.
         if (auto* user = dynamic_cast<userdata::User*>(userData.get())) {
@@ -99,11 +97,11 @@ void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFl
                 user->RegisterPlayerRankConfig(ranks);
         }
         RedrawResidentUI();
-    }));
+    });
     auto finishedSubject = std::make_shared<FlowBootApplication::FinishedSubject>();
-    Keep(finishedSubject->Subscribe([next = std::move(nextFlowAction)](const std::shared_ptr<FlowBootApplication>&) {
+    finishedSubject->Subscribe([next = std::move(nextFlowAction)](const std::shared_ptr<FlowBootApplication>&) {
         if (next) next();
-    }));
+    });
     auto flow = std::make_shared<FlowBootApplication>();
     flow->AttachSubjectChangedUserData(userDataSubject)
         .AttachSubjectFinished(finishedSubject)
@@ -118,10 +116,10 @@ void FlowManagerBehaviour::StartSendTracingLevelStartedEventFlow() {
     flow->AttachEventType(TrackingEventType::LevelStarted)
         .AttachEventKey(_userData->GetTrackingLevel())
         .AttachLvTryCount(_userData->GetLevelTryNum());
-    Keep(flow->OnFinishedObserver()->Subscribe([this](const std::shared_ptr<FlowLevelStartedEvent>&) {
+    flow->OnFinishedObserver()->Subscribe([this](const std::shared_ptr<FlowLevelStartedEvent>&) {
         RedrawResidentUI();
         StartInGameFlow();
-    }));
+    });
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
@@ -140,21 +138,21 @@ void FlowManagerBehaviour::StartInGameFlow() {
             if (vfxRef) vfxRef->PlayStageClear(offset);
         })
         .AttachVfxManager(vfx);
-    Keep(flow->OnGoToResult()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
+    flow->OnGoToResult()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
         Guarded([&] {
             inGame->UnlockPlayerInteraction();
             StartInterstitialAd();
         });
-    }));
-    Keep(flow->OnFinishedInitialize()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
+    });
+    flow->OnFinishedInitialize()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
         DisposeCurrentSceneBinder();
         SetCurrentScene(inGame);
         SetBufferingFlowBehaviour(inGame ? inGame->FlowComponent() : nullptr);
-    }));
-    Keep(flow->OnLoadedScene()->Subscribe(
+    });
+    flow->OnLoadedScene()->Subscribe(
         [this](const std::shared_ptr<FlowInGame>& inGame) { Guarded([&] { OnInGameSceneLoaded(inGame); }); },
         // A level that does not load leaves the screen as it is; the player must at least find out why.
-        [this](std::exception_ptr error) { ReportChainError(error); }));
+        [this](std::exception_ptr error) { ReportChainError(error); });
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
@@ -168,24 +166,29 @@ void FlowManagerBehaviour::OnInGameSceneLoaded(const std::shared_ptr<FlowInGame>
         if (!controller) continue;
         controller->AttachUserData(_userData);
         controller->AttachSoundManager(soundManager.Get());
-        Keep(
-            controller->SuccessCompletedAsObservable()->Subscribe([this, flow] { Guarded([&] { OnSuccess(flow); }); }));
-        Keep(controller->RetryAsObservable()->Subscribe([this](bool byFailedDialog) {
+        // The subscriptions end with the controller, that is with its level scene.
+        engine::GameObject& owner = controller->GetGameObject();
+        engine::AddTo(
+            controller->SuccessCompletedAsObservable()->Subscribe([this, flow] { Guarded([&] { OnSuccess(flow); }); }),
+            owner);
+        engine::AddTo(controller->RetryAsObservable()->Subscribe([this](bool byFailedDialog) {
             ShowFadeMask([this, byFailedDialog] {
                 if (byFailedDialog)
                     StartSendTrackingLevelFailedEventFlow(true);
                 else
                     RetryInGame();
             });
-        }));
-        Keep(controller->ReturnToHomeAsObservable()->Subscribe([this](bool byFailedDialog) {
+        }),
+                      owner);
+        engine::AddTo(controller->ReturnToHomeAsObservable()->Subscribe([this](bool byFailedDialog) {
             ShowFadeMask([this, byFailedDialog] {
                 if (byFailedDialog)
                     StartSendTrackingLevelFailedEventFlow(false);
                 else
                     GoToHome();
             });
-        }));
+        }),
+                      owner);
     }
 }
 
@@ -222,12 +225,12 @@ void FlowManagerBehaviour::StartSendTrackingLevelFailedEventFlow(bool withRetry)
     flow->AttachEventType(TrackingEventType::LevelFailed)
         .AttachEventKey(_userData->GetTrackingLevel())
         .AttachEventAttemptNum(_userData->GetLevelTryNum());
-    Keep(flow->OnFinishedSubject()->Subscribe([this, withRetry](const std::shared_ptr<FlowLevelFailedEvent>&) {
+    flow->OnFinishedSubject()->Subscribe([this, withRetry](const std::shared_ptr<FlowLevelFailedEvent>&) {
         if (withRetry)
             RetryInGame();
         else
             GoToHome();
-    }));
+    });
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
@@ -257,9 +260,9 @@ void FlowManagerBehaviour::OnResultFinished(bool gotoHome) {
 
 void FlowManagerBehaviour::StartInterstitialAd() {
     auto adState = std::make_shared<FlowInterstitialAd::AdStateSubject>();
-    Keep(adState->Subscribe([this](const std::shared_ptr<FlowInterstitialAd>& ad) {
+    adState->Subscribe([this](const std::shared_ptr<FlowInterstitialAd>& ad) {
         if (ad && ad->ResultAd() == FlowInterstitialAd::eInterstitialAdResult::Skipped) StartAppendResult();
-    }));
+    });
     auto flow = std::make_shared<FlowInterstitialAd>();
     flow->AttachAdStateSubject(adState);
     ChangeFlowTo(flow);
@@ -285,29 +288,29 @@ void FlowManagerBehaviour::StartTitleFlow() {
         .AttachGameSceneManager(_gameSceneManager.get())
         .AttachVfxManager(vfx)
         .AttachLevelDesignData(lvDesignData);
-    Keep(flow->InitializeFinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>& binder) {
+    flow->InitializeFinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>& binder) {
         DisposeCurrentSceneBinder();
         SetCurrentScene(std::dynamic_pointer_cast<Flow>(binder));
         SetBufferingFlowBehaviour(binder ? binder->FlowComponent() : nullptr);
-    }));
-    Keep(flow->FinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>&) {
+    });
+    flow->FinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>&) {
         CommonUtility::SafeDestroyGameObject(_flowSceneComponent.Get());
         ClearBufferingFlowBehaviour();
-    }));
-    Keep(flow->LoadedSceneSubject()->Subscribe(
+    });
+    flow->LoadedSceneSubject()->Subscribe(
         [this](const std::shared_ptr<Flow>& loaded) { Guarded([&] { OnTitleSceneLoaded(loaded); }); },
-        [](std::exception_ptr) {}));
-    Keep(flow->TapGoToInGameObserver()->Subscribe([this](const std::shared_ptr<FlowTitle>& title) {
+        [](std::exception_ptr) {});
+    flow->TapGoToInGameObserver()->Subscribe([this](const std::shared_ptr<FlowTitle>& title) {
         Guarded([&] {
             LeaveLoadedScene();
             title->UnlockPlayerInteraction();
             StartSendTracingLevelStartedEventFlow();
         });
-    }));
+    });
     auto unlock = [](const std::shared_ptr<FlowTitle>& title) { title->UnlockPlayerInteraction(); };
-    Keep(flow->TapGoToSettingObserver()->Subscribe(unlock));
-    Keep(flow->TapGoToSkinObserver()->Subscribe(unlock));
-    Keep(flow->TapGoToShopObserver()->Subscribe(unlock));
+    flow->TapGoToSettingObserver()->Subscribe(unlock);
+    flow->TapGoToSkinObserver()->Subscribe(unlock);
+    flow->TapGoToShopObserver()->Subscribe(unlock);
     ChangeFlowTo(flow);
     GetWorld().GetResources().UnloadUnusedAssets();
     TryRunFlowAfterInitialize();
@@ -330,10 +333,10 @@ void FlowManagerBehaviour::StartSendTracingLevelCompletedEventFlow() {
     flow->AttachEventType(TrackingEventType::LevelComplete)
         .AttachEventKey(_userData->GetTrackingLevel())
         .AttachEventAttemptNum(_userData->GetLevelTryNum());
-    Keep(flow->OnFinished()->Subscribe([this](const std::shared_ptr<FlowLevelCompletedEvent>&) {
+    flow->OnFinished()->Subscribe([this](const std::shared_ptr<FlowLevelCompletedEvent>&) {
         _userData->SetLevelTryNum(0);
         StartInterstitialAd();
-    }));
+    });
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }

@@ -109,8 +109,6 @@ private:
             ReportChainError(std::current_exception());
         }
     }
-    // A subscription that ends with the manager.
-    void Keep(engine::Subscription subscription) { _subscriptions.Add(std::move(subscription)); }
 
     std::shared_ptr<GameSceneManager> _gameSceneManager;
     std::optional<std::string> _currentLoadedSceneName;
@@ -119,6 +117,8 @@ private:
     std::shared_ptr<Flow> _currentFlow;
     std::shared_ptr<Flow> _currentFlowBinder;
     std::shared_ptr<engine::Subject<bool>> _resultFinishedSubject;
+    // The manager's own subscriptions; those on a flow's streams end when the flow is disposed, those on a
+    // controller's streams end with the controller.
     engine::CompositeDisposable _subscriptions;
 };
 
