@@ -68,6 +68,9 @@ public:
     // Asks for the level to be played again, as the failure panel's retry button does.
     void RestartScene() override;
 
+    // Builds the current stage afresh: the old grid goes, the new one is built and filled, the finger updated.
+    void InitializeStage();
+
     void StepTo(eOperationStep step) { _operationStep = step; }
     void LockInteraction() { _isInteractable = false; }
     void UnlockInteraction() { _isInteractable = true; }
@@ -105,7 +108,6 @@ private:
     void LoadConfigs();
     void FixLoopLvFromLoadedLv();
     void ReloadLevelFromUser();
-    void InitializeStage();
 
     // --- stage construction
     void InitializeBackground();
