@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/PhysicsLayers.h"
 #include "content/HarbourLevelScene.h"
 #include "content/SystemScene.h"
 #include "content/TitleScene.h"
@@ -15,6 +16,7 @@ std::filesystem::path DefaultAssetRoot() {
 }
 
 void RegisterContent(engine::World& world) {
+    PhysicsLayers::Register(world);
     RegisterSystemScene(world);
     RegisterTitleScene(world);
     RegisterHarbourLevelScene(world);

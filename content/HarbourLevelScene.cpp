@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/PhysicsLayers.h"
 #include "content/UiKit.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -83,7 +84,9 @@ private:
     glm::vec4 _color;
 };
 
-void SetLayer(engine::GameObject& go, const char* layer) { go.SetLayer(engine::Layers::NameToLayer(layer)); }
+void SetLayer(engine::GameObject& go, const char* layer) {
+    go.SetLayer(engine::Layers::Of(go.GetWorld()).NameToLayer(layer));
+}
 
 engine::SpriteRenderer& WorldPicture(engine::World& world, const std::string& name, engine::Transform& parent,
                                      glm::vec3 at, float size, std::shared_ptr<engine::Sprite> sprite, int order = 0) {
@@ -400,6 +403,7 @@ void BuildHarbourLevel(engine::World& world) {
 }  // namespace
 
 void RegisterHarbourLevelScene(engine::World& world) {
+    PhysicsLayers::Register(world);
     engine::Resources& resources = world.GetResources();
     resources.RegisterTemplate(kGridItemPath, BuildGridItem, true);
     resources.RegisterTemplate(

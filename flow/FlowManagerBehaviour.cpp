@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "common/CommonUtility.h"
 #include "common/DefineScene.h"
 #include "config/LevelDesignData.h"
@@ -45,8 +47,7 @@ void FlowManagerBehaviour::Awake() {
     if (!saveManagerBehaviour) saveManagerBehaviour = GetComponent<userdata::SaveManagerBehaviour>();
     if (!vfxManager) vfxManager = GetComponent<ui::VfxManager>();
     if (!residentUIManager) residentUIManager = GetComponent<ResidentUIManager>();
-    _subscriptions.Add(
-        _resultFinishedSubject->Subscribe([this](bool gotoHome) { Guarded([&] { OnResultFinished(gotoHome); }); }));
+    Own(_resultFinishedSubject->Subscribe([this](bool gotoHome) { Guarded([&] { OnResultFinished(gotoHome); }); }));
 }
 
 void FlowManagerBehaviour::Start() {
@@ -54,7 +55,10 @@ void FlowManagerBehaviour::Start() {
     Guarded([this] { StartBootApplicationFlow([this] { StartSendTracingLevelStartedEventFlow(); }); });
 }
 
-void FlowManagerBehaviour::OnDestroy() { _subscriptions.Dispose(); }
+void FlowManagerBehaviour::OnDestroy() {
+    for (auto& subscription : _currentFlowSubscriptions) subscription->Dispose();
+    for (auto& subscription : _nextFlowSubscriptions) subscription->Dispose();
+}
 
 void FlowManagerBehaviour::ReportChainError(const std::exception_ptr& error) {
     const char* flowName = _currentFlow ? _currentFlow->FlowName() : "no flow";
@@ -66,6 +70,9 @@ void FlowManagerBehaviour::ReportChainError(const std::exception_ptr& error) {
 void FlowManagerBehaviour::ChangeFlowTo(std::shared_ptr<Flow> flow) {
     // The previous flow may still be publishing further up the stack; the value it publishes keeps it alive.
     if (_currentFlow) _currentFlow->Dispose();
+    for (auto& subscription : std::exchange(_currentFlowSubscriptions, std::move(_nextFlowSubscriptions)))
+        subscription->Dispose();
+    _nextFlowSubscriptions.clear();
     _currentFlow = std::move(flow);
     GetWorld().SetCurrentFlowName(_currentFlow ? _currentFlow->FlowName() : "");
 }
@@ -87,7 +94,7 @@ void FlowManagerBehaviour::DisposeCurrentSceneBinder() {
 
 void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFlowAction) {
     auto userDataSubject = std::make_shared<FlowBootApplication::UserDataSubject>();
-    userDataSubject->Subscribe([this](const std::shared_ptr<userdata::IUserData>& userData) {
+    KeepWhileCurrent(userDataSubject->Subscribe([this](const std::shared_ptr<userdata::IUserData>& userData) {
         _userData = userData;
         // The title screen shows the rank, so the player carries the rank table from the start.
         if (auto* user = dynamic_cast<userdata::User*>(userData.get())) {
@@ -97,11 +104,12 @@ void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFl
                 user->RegisterPlayerRankConfig(ranks);
         }
         RedrawResidentUI();
-    });
+    }));
     auto finishedSubject = std::make_shared<FlowBootApplication::FinishedSubject>();
-    finishedSubject->Subscribe([next = std::move(nextFlowAction)](const std::shared_ptr<FlowBootApplication>&) {
-        if (next) next();
-    });
+    KeepWhileCurrent(
+        finishedSubject->Subscribe([next = std::move(nextFlowAction)](const std::shared_ptr<FlowBootApplication>&) {
+            if (next) next();
+        }));
     auto flow = std::make_shared<FlowBootApplication>();
     flow->AttachSubjectChangedUserData(userDataSubject)
         .AttachSubjectFinished(finishedSubject)
@@ -116,10 +124,10 @@ void FlowManagerBehaviour::StartSendTracingLevelStartedEventFlow() {
     flow->AttachEventType(TrackingEventType::LevelStarted)
         .AttachEventKey(_userData->GetTrackingLevel())
         .AttachLvTryCount(_userData->GetLevelTryNum());
-    flow->OnFinishedObserver()->Subscribe([this](const std::shared_ptr<FlowLevelStartedEvent>&) {
+    KeepWhileCurrent(flow->OnFinishedObserver()->Subscribe([this](const std::shared_ptr<FlowLevelStartedEvent>&) {
         RedrawResidentUI();
         StartInGameFlow();
-    });
+    }));
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
@@ -138,21 +146,21 @@ void FlowManagerBehaviour::StartInGameFlow() {
             if (vfxRef) vfxRef->PlayStageClear(offset);
         })
         .AttachVfxManager(vfx);
-    flow->OnGoToResult()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
+    KeepWhileCurrent(flow->OnGoToResult()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
         Guarded([&] {
             inGame->UnlockPlayerInteraction();
             StartInterstitialAd();
         });
-    });
-    flow->OnFinishedInitialize()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
+    }));
+    KeepWhileCurrent(flow->OnFinishedInitialize()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
         DisposeCurrentSceneBinder();
         SetCurrentScene(inGame);
         SetBufferingFlowBehaviour(inGame ? inGame->FlowComponent() : nullptr);
-    });
-    flow->OnLoadedScene()->Subscribe(
+    }));
+    KeepWhileCurrent(flow->OnLoadedScene()->Subscribe(
         [this](const std::shared_ptr<FlowInGame>& inGame) { Guarded([&] { OnInGameSceneLoaded(inGame); }); },
         // A level that does not load leaves the screen as it is; the player must at least find out why.
-        [this](std::exception_ptr error) { ReportChainError(error); });
+        [this](std::exception_ptr error) { ReportChainError(error); }));
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
@@ -225,12 +233,13 @@ void FlowManagerBehaviour::StartSendTrackingLevelFailedEventFlow(bool withRetry)
     flow->AttachEventType(TrackingEventType::LevelFailed)
         .AttachEventKey(_userData->GetTrackingLevel())
         .AttachEventAttemptNum(_userData->GetLevelTryNum());
-    flow->OnFinishedSubject()->Subscribe([this, withRetry](const std::shared_ptr<FlowLevelFailedEvent>&) {
-        if (withRetry)
-            RetryInGame();
-        else
-            GoToHome();
-    });
+    KeepWhileCurrent(
+        flow->OnFinishedSubject()->Subscribe([this, withRetry](const std::shared_ptr<FlowLevelFailedEvent>&) {
+            if (withRetry)
+                RetryInGame();
+            else
+                GoToHome();
+        }));
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
@@ -260,9 +269,9 @@ void FlowManagerBehaviour::OnResultFinished(bool gotoHome) {
 
 void FlowManagerBehaviour::StartInterstitialAd() {
     auto adState = std::make_shared<FlowInterstitialAd::AdStateSubject>();
-    adState->Subscribe([this](const std::shared_ptr<FlowInterstitialAd>& ad) {
+    KeepWhileCurrent(adState->Subscribe([this](const std::shared_ptr<FlowInterstitialAd>& ad) {
         if (ad && ad->ResultAd() == FlowInterstitialAd::eInterstitialAdResult::Skipped) StartAppendResult();
-    });
+    }));
     auto flow = std::make_shared<FlowInterstitialAd>();
     flow->AttachAdStateSubject(adState);
     ChangeFlowTo(flow);
@@ -288,29 +297,30 @@ void FlowManagerBehaviour::StartTitleFlow() {
         .AttachGameSceneManager(_gameSceneManager.get())
         .AttachVfxManager(vfx)
         .AttachLevelDesignData(lvDesignData);
-    flow->InitializeFinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>& binder) {
-        DisposeCurrentSceneBinder();
-        SetCurrentScene(std::dynamic_pointer_cast<Flow>(binder));
-        SetBufferingFlowBehaviour(binder ? binder->FlowComponent() : nullptr);
-    });
-    flow->FinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>&) {
+    KeepWhileCurrent(
+        flow->InitializeFinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>& binder) {
+            DisposeCurrentSceneBinder();
+            SetCurrentScene(std::dynamic_pointer_cast<Flow>(binder));
+            SetBufferingFlowBehaviour(binder ? binder->FlowComponent() : nullptr);
+        }));
+    KeepWhileCurrent(flow->FinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>&) {
         CommonUtility::SafeDestroyGameObject(_flowSceneComponent.Get());
         ClearBufferingFlowBehaviour();
-    });
-    flow->LoadedSceneSubject()->Subscribe(
+    }));
+    KeepWhileCurrent(flow->LoadedSceneSubject()->Subscribe(
         [this](const std::shared_ptr<Flow>& loaded) { Guarded([&] { OnTitleSceneLoaded(loaded); }); },
-        [](std::exception_ptr) {});
-    flow->TapGoToInGameObserver()->Subscribe([this](const std::shared_ptr<FlowTitle>& title) {
+        [](std::exception_ptr) {}));
+    KeepWhileCurrent(flow->TapGoToInGameObserver()->Subscribe([this](const std::shared_ptr<FlowTitle>& title) {
         Guarded([&] {
             LeaveLoadedScene();
             title->UnlockPlayerInteraction();
             StartSendTracingLevelStartedEventFlow();
         });
-    });
+    }));
     auto unlock = [](const std::shared_ptr<FlowTitle>& title) { title->UnlockPlayerInteraction(); };
-    flow->TapGoToSettingObserver()->Subscribe(unlock);
-    flow->TapGoToSkinObserver()->Subscribe(unlock);
-    flow->TapGoToShopObserver()->Subscribe(unlock);
+    KeepWhileCurrent(flow->TapGoToSettingObserver()->Subscribe(unlock));
+    KeepWhileCurrent(flow->TapGoToSkinObserver()->Subscribe(unlock));
+    KeepWhileCurrent(flow->TapGoToShopObserver()->Subscribe(unlock));
     ChangeFlowTo(flow);
     GetWorld().GetResources().UnloadUnusedAssets();
     TryRunFlowAfterInitialize();
@@ -333,10 +343,10 @@ void FlowManagerBehaviour::StartSendTracingLevelCompletedEventFlow() {
     flow->AttachEventType(TrackingEventType::LevelComplete)
         .AttachEventKey(_userData->GetTrackingLevel())
         .AttachEventAttemptNum(_userData->GetLevelTryNum());
-    flow->OnFinished()->Subscribe([this](const std::shared_ptr<FlowLevelCompletedEvent>&) {
+    KeepWhileCurrent(flow->OnFinished()->Subscribe([this](const std::shared_ptr<FlowLevelCompletedEvent>&) {
         _userData->SetLevelTryNum(0);
         StartInterstitialAd();
-    });
+    }));
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
