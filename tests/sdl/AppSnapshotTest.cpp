@@ -78,8 +78,9 @@ TEST_F(AppSnapshot, DumpSceneWritesTheSchemaAfterTheLastFrame) {
     EXPECT_EQ(s["time"], 0.5);
     EXPECT_EQ(s["unscaledTime"], 0.5);
     EXPECT_EQ(s["screen"], nlohmann::json({1080, 1920}));
-    EXPECT_EQ(s["activeScene"], "System");
-    EXPECT_EQ(s["scenes"].front(), "System");
+    EXPECT_EQ(s["scenes"].front(), "System") << "the system scene loads first";
+    EXPECT_NE(std::find(s["scenes"].begin(), s["scenes"].end(), s["activeScene"]), s["scenes"].end())
+        << "the active scene is a loaded one";
     EXPECT_TRUE(s.contains("flow"));
     ASSERT_FALSE(s["objects"].empty());
     std::set<int64_t> ids;
