@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name, bool withRectTransform) : _world(&world), _name(std::move(name)) {
+GameObject::GameObject(World& world, std::string name, bool withRectTransform)
+    : _world(&world), _name(std::move(name)) {
     std::unique_ptr<Transform> t;
     if (withRectTransform)
         t = std::make_unique<RectTransform>();
@@ -77,13 +78,13 @@ bool Component::IsActiveAndEnabled() const {
     return _gameObject && _enabled && _gameObject->ActiveInHierarchy() && !_destroyRequested;
 }
 
-bool Component::IsDestroyRequested() const { return _destroyRequested || (_gameObject && _gameObject->_destroyRequested); }
+bool Component::IsDestroyRequested() const {
+    return _destroyRequested || (_gameObject && _gameObject->_destroyRequested);
+}
 
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;
-    if (!_world) return out;
-    for (GameObject* go : _world->AllObjects(true))
-        if (go->GetScene() == this && !go->GetTransform().Parent()) out.push_back(go);
+    if (_world) _world->RootObjects(*this, out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Game objects: a name, a tag, a layer, an active flag, a transform and components.
 // A scene owns its objects; an object owns its components. Destruction is deferred to the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -96,8 +97,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy && !IsTemplate()) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (Transform* child : _transform->Children())
-            child->GetGameObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : _transform->Children()) child->GetGameObject().CollectInChildren(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
@@ -110,6 +110,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;
+    // Creation order among the world's objects.
+    uint64_t _order = 0;
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

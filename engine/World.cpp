@@ -15,8 +15,7 @@
 
 namespace engine {
 
-World::World(WorldOptions options)
-    : _options(std::move(options)), _random(_options.seed), _resources(*this) {
+World::World(WorldOptions options) : _options(std::move(options)), _random(_options.seed), _resources(*this) {
     _resources.SetAssetRoot(_options.assetRoot);
     _preferences = std::make_unique<Preferences>(
         _options.dataDir.empty() ? std::filesystem::path{} : _options.dataDir / "prefs.json", _log);
@@ -59,7 +58,9 @@ const std::string& World::DeviceId() {
 GameObject& World::NewObject(std::string name, bool rect, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), rect);
     GameObject& go = *owned;
+    go._order = _nextObjectOrder++;
     _objects.push_back(std::move(owned));
+    IndexComponent(*go._transform);
     if (parent) {
         go._transform->_parent = parent;
         parent->_children.push_back(go._transform);
@@ -71,14 +72,20 @@ GameObject& World::NewObject(std::string name, bool rect, Transform* parent) {
     return go;
 }
 
-GameObject& World::CreateGameObject(std::string name, Transform* parent) { return NewObject(std::move(name), false, parent); }
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), false, parent);
+}
 
-GameObject& World::CreateUIObject(std::string name, Transform* parent) { return NewObject(std::move(name), true, parent); }
+GameObject& World::CreateUIObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), true, parent);
+}
 
 GameObject& World::CreateTemplateRoot(std::string name, bool rect) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), rect);
     GameObject& go = *owned;
+    go._order = _nextObjectOrder++;
     _objects.push_back(std::move(owned));
+    IndexComponent(*go._transform);
     go._scene = nullptr;
     return go;
 }
@@ -99,6 +106,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     for (const GameObject* src : sources) {
         auto owned = std::make_unique<GameObject>(*this, src->_name, src->GetRectTransform() != nullptr);
         GameObject& clone = *owned;
+        clone._order = _nextObjectOrder++;
         _objects.push_back(std::move(owned));
         clone._tag = src->_tag;
         clone._layer = src->_layer;
@@ -120,6 +128,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
                 copy->AdoptToken(remap[c->Token().get()]);
                 copy->_gameObject = &clone;
                 if (c.get() == src._transform) clone._transform = static_cast<Transform*>(copy.get());
+                IndexComponent(*copy);
                 clone._components.push_back(std::move(copy));
             }
         }
@@ -204,6 +213,7 @@ void World::DeactivateComponent(Component& c) {
 }
 
 void World::OnComponentAdded(Component& c) {
+    IndexComponent(c);
     if (c._gameObject->_activeInHierarchy) ActivateComponent(c);
 }
 
@@ -257,6 +267,7 @@ void World::FlushDestroyed() {
             }
         }
         if (_hasDestroyRequests) continue;  // callbacks asked for more; end their lifecycles too
+        PurgeIndex();
         std::vector<std::unique_ptr<GameObject>> doomed;
         for (auto& o : _objects)
             if (o->_destroyRequested) o->_transform->DetachFromParent();
@@ -265,7 +276,8 @@ void World::FlushDestroyed() {
                 o->_transform->_children.clear();
                 doomed.push_back(std::move(o));
             } else {
-                std::erase_if(o->_components, [&](const std::unique_ptr<Component>& c) { return c->_destroyRequested; });
+                std::erase_if(o->_components,
+                              [&](const std::unique_ptr<Component>& c) { return c->_destroyRequested; });
             }
         }
         std::erase(_objects, nullptr);
@@ -276,13 +288,15 @@ void World::FlushDestroyed() {
 
 // ---------------------------------------------------------------- scenes
 
-void World::RegisterScene(std::string name, SceneBuilder builder) { _sceneBuilders[std::move(name)] = std::move(builder); }
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    _sceneBuilders[std::move(name)] = std::move(builder);
+}
 
 Scene& World::BuildScene(const std::string& name) {
     auto it = _sceneBuilders.find(name);
     if (it == _sceneBuilders.end())
-        throw SceneLoadError(fmt::format(
-            "Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
+        throw SceneLoadError(
+            fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
     _scenes.push_back(std::make_unique<Scene>(name, _nextSceneHandle++));
     Scene& scene = *_scenes.back();
     scene._world = this;
@@ -321,8 +335,8 @@ Scene& World::EnsureActiveScene() {
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
     if (!HasScene(name))
-        throw SceneLoadError(fmt::format(
-            "Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
+        throw SceneLoadError(
+            fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
     auto op = std::make_shared<AsyncOperation>(*this);
     _pendingLoads.push_back({name, op, _time.FrameCount() + 1});
     return op;
@@ -370,34 +384,75 @@ bool World::SetActiveScene(const std::string& name) {
 
 std::vector<Scene*> World::LoadedScenes() const {
     std::vector<Scene*> out;
+    LoadedScenes(out);
+    return out;
+}
+
+void World::LoadedScenes(std::vector<Scene*>& out) const {
+    out.clear();
     for (const auto& s : _scenes)
         if (s->_loaded) out.push_back(s.get());
-    return out;
+}
+
+void World::RootObjects(const Scene& scene, std::vector<GameObject*>& out) const {
+    out.clear();
+    if (scene._world != this) return;
+    for (const auto& o : _objects)
+        if (o->_scene == &scene && !o->_destroyRequested && !o->_transform->Parent()) out.push_back(o.get());
+}
+
+// ---------------------------------------------------------------- finding by type
+
+bool World::Reportable(const TypedComponent& t, bool includeInactive) {
+    const Component& c = *t.component;
+    const GameObject& go = *c._gameObject;
+    if (!go._scene || go._destroyRequested || c._destroyRequested) return false;
+    return includeInactive || (go._activeInHierarchy && c.IsActiveAndEnabled());
+}
+
+void World::IndexComponent(Component& c) {
+    TypeList*& list = _typeListIndex[typeid(c)];
+    if (!list) list = _typeLists.emplace_back(std::make_unique<TypeList>()).get();
+    const TypedComponent entry{&c, c._gameObject->_order, _nextComponentOrder++};
+    // Components join their object's end, and objects are mostly made in order: the place is nearly always last.
+    auto& items = list->items;
+    auto at = items.end();
+    while (at != items.begin() && std::prev(at)->objectOrder > entry.objectOrder) --at;
+    items.insert(at, entry);
+}
+
+void World::PurgeIndex() {
+    for (auto& list : _typeLists)
+        std::erase_if(list->items, [](const TypedComponent& t) {
+            return t.component->_destroyRequested || t.component->_gameObject->_destroyRequested;
+        });
 }
 
 std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
     std::vector<GameObject*> out;
     out.reserve(_objects.size());
     for (const auto& o : _objects)
-        if (o && o->_scene && !o->_destroyRequested && (includeInactive || o->_activeInHierarchy)) out.push_back(o.get());
+        if (o && o->_scene && !o->_destroyRequested && (includeInactive || o->_activeInHierarchy))
+            out.push_back(o.get());
     return out;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* go : AllObjects(false))
-        if (go->_tag == tag) out.push_back(go);
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_tag == tag) out.push_back(o.get());
     return out;
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
-    auto all = FindGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_tag == tag) return o.get();
+    return nullptr;
 }
 
 GameObject* World::Find(const std::string& name) const {
-    for (GameObject* go : AllObjects(false))
-        if (go->_name == name) return go;
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_name == name) return o.get();
     return nullptr;
 }
 
@@ -408,7 +463,8 @@ void World::Guarded(Component& c, const char* where, F&& f) {
     try {
         f();
     } catch (...) {
-        ReportException(std::current_exception(), fmt::format("{} of {}", where, c._gameObject ? c._gameObject->_name : "?"));
+        ReportException(std::current_exception(),
+                        fmt::format("{} of {}", where, c._gameObject ? c._gameObject->_name : "?"));
     }
 }
 
@@ -499,7 +555,8 @@ void World::Step(double unscaledDelta) {
 }
 
 void World::NotifyApplicationPause(bool paused) {
-    ForEachLiveComponent([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    ForEachLiveComponent(
+        [&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
     if (paused) _preferences->Save();
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/render/BusyScene.h"
+#include "bench/support/AllocCount.h"
 #include "engine/sdl/BareSdlFrame.h"
 #include "engine/sdl/OffscreenRenderer.h"
 
@@ -44,12 +45,13 @@ engine::WorldOptions Options() {
     return options;
 }
 
-// Warms the caches up and reports the time of a frame as a share of a 60 Hz frame.
+// Warms the caches up and reports the time of a frame as a share of a 60 Hz frame, and its heap allocations.
 void RunFrames(benchmark::State& state, engine::World& world, engine::sdl::OffscreenRenderer* renderer) {
     for (int i = 0; i < 10; ++i) {
         world.Step(1.0 / 60);
         if (renderer) renderer->Draw(world);
     }
+    const std::size_t allocations = bench::AllocationCount();
     const auto start = Clock::now();
     for (auto _ : state) {
         world.Step(1.0 / 60);
@@ -58,6 +60,8 @@ void RunFrames(benchmark::State& state, engine::World& world, engine::sdl::Offsc
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
                       static_cast<double>(state.iterations());
     state.counters["pct_of_16.7ms"] = ms / kFrameMs * 100.0;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
 }
 
 void BM_BusyFrame(benchmark::State& state) {
