@@ -3,6 +3,7 @@
 //
 //   bench_render                       the benchmarks (Google Benchmark flags apply)
 //   bench_render --bare-sdl-frame      the bare program: a software renderer on a surface, one frame
+//   bench_render --bare-sdl-loop S     a bare window presenting every frame for S seconds (the idle yardstick)
 //   bench_render --snapshot FILE.png   the busy scene as the benchmark draws it, for looking at
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -146,6 +148,8 @@ int Snapshot(const char* path) {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--bare-sdl-frame") == 0) return engine::sdl::DrawBareSdlFrame();
     if (argc == 3 && std::strcmp(argv[1], "--snapshot") == 0) return Snapshot(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--bare-sdl-loop") == 0)
+        return engine::sdl::RunBareSdlLoop(std::atof(argv[2]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

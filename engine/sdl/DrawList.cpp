@@ -94,7 +94,8 @@ public:
     void Emit(const Canvas& canvas) {
         const GameObject& root = canvas.GetGameObject();
         float above = 1.0f;
-        for (const Transform* t = root.GetTransform().Parent(); t; t = t->Parent()) above *= GroupAlpha(t->GetGameObject());
+        for (const Transform* t = root.GetTransform().Parent(); t; t = t->Parent())
+            above *= GroupAlpha(t->GetGameObject());
         _chain.clear();
         Node(root, nullptr, 0, above, true);
     }
@@ -130,8 +131,8 @@ private:
         // An element's scale applies about its pivot to everything inside it, up to the nearest canvas.
         const bool scales = rt && !canvas;
         if (scales) {
-            _chain.push_back({{rect.x + rect.width * rt->pivot.x, rect.y + rect.height * rt->pivot.y},
-                              glm::vec2(rt->LocalScale())});
+            _chain.push_back(
+                {{rect.x + rect.width * rt->pivot.x, rect.y + rect.height * rt->pivot.y}, glm::vec2(rt->LocalScale())});
         }
         const size_t begin = scales ? chainBegin : _chain.size();
         if (rt)
