@@ -43,6 +43,8 @@ struct WorldOptions {
     // Reference screen size in pixels (portrait).
     float screenWidth = 1080;
     float screenHeight = 1920;
+    // Log sinks attached before the world does anything, so that they also see what its construction reports.
+    std::vector<Log::Sink> logSinks;
 };
 
 class SceneLoadError : public std::runtime_error {
@@ -161,6 +163,10 @@ public:
     bool QuitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
 
+    // The class name of the game's current flow, shown in scene snapshots; empty while there is none.
+    void SetCurrentFlowName(std::string name) { _currentFlowName = std::move(name); }
+    const std::string& CurrentFlowName() const { return _currentFlowName; }
+
     // Logs an exception that escaped a callback, the way the engine reports it.
     void ReportException(const std::exception_ptr& error, const std::string& where);
 
@@ -216,6 +222,7 @@ private:
     Resources _resources;
     std::unique_ptr<Preferences> _preferences;
     std::string _deviceId;
+    std::string _currentFlowName;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
     std::unordered_map<std::type_index, WorldSystem*> _systemIndex;
 
