@@ -17,6 +17,9 @@ GameObject::GameObject(World& world, std::string name, bool withRectTransform)
 }
 
 GameObject::~GameObject() {
+    // Normally the world has ended these already; what is left ends while every component is still whole.
+    _owned.Dispose();
+    for (auto& c : _components) c->_owned.Dispose();
     // Components go first (last added first); the transform, added first, goes last.
     while (!_components.empty()) _components.pop_back();
 }

@@ -43,6 +43,9 @@ public:
     Scene* GetScene() const { return _scene; }
     bool IsTemplate() const { return _scene == nullptr; }
     bool IsDestroyRequested() const { return _destroyRequested; }
+    // Keeps `subscription` until this object is destroyed, then disposes it before its components' OnDestroy
+    // (at once when that has already happened). Returns the subscription. See also Component::Own.
+    Subscription Own(Subscription subscription) { return _owned.Add(std::move(subscription)); }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -115,6 +118,7 @@ private:
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    CompositeDisposable _owned;
 };
 
 template <class T>
