@@ -1,4 +1,4 @@
-#include "alloc_count.h"
+#include "bench/support/AllocCount.h"
 
 #include <cstdlib>
 #include <new>
