@@ -52,8 +52,8 @@ engine::WorldOptions Options(const std::filesystem::path& dataDir) {
 // A screen position over a grid cell that holds an item, when the level takes gestures.
 std::optional<glm::vec2> PlayableCell(const engine::World& world) {
     const auto* controller = world.FindObjectOfType<ingame::BrinvaleController>();
-    if (!controller || controller->OperationStep() != ingame::eOperationStep::Playing || !controller->IsInteractable() ||
-        controller->IsPause)
+    if (!controller || controller->OperationStep() != ingame::eOperationStep::Playing ||
+        !controller->IsInteractable() || controller->IsPause)
         return std::nullopt;
     const engine::Camera* camera = engine::Camera::Main(world);
     if (!camera) return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<glm::vec2> PlayableCell(const engine::World& world) {
         for (int row = 0; row < 8; ++row) {
             const auto* item = controller->GridItem(column, row);
             const auto* cell = controller->CellBackground(column, row);
-            if (!item || !cell || !item->GetGameObject().ActiveInHierarchy()) continue;
+            if (!item || !cell || item->IsEmptyGrid() || !item->GetGameObject().ActiveInHierarchy()) continue;
             const auto* rect = cell->GetGameObject().GetRectTransform();
             if (!rect) continue;
             return glm::vec2(camera->WorldToScreenPoint(engine::UIQueries::WorldPosition(*rect)));
@@ -148,8 +148,8 @@ void TimeStarts(benchmark::State& state, const std::vector<std::string>& args) {
 // A fresh data folder per run: every launch is a first start.
 std::string FreshDataDir() {
     static int counter = 0;
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("brinvale-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("brinvale-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     return dir.string();
 }
@@ -207,33 +207,73 @@ struct DrawnGame {
     }
 };
 
+glm::vec2 ScreenOf(const engine::World& world, const engine::GameObject& object) {
+    return glm::vec2(
+        engine::Camera::Main(world)->WorldToScreenPoint(engine::UIQueries::WorldPosition(*object.GetRectTransform())));
+}
+
+// The shipped first level, the harbour lesson, played as a player does: the sailboat to the waving character,
+// then two canoes merged into a sailboat for the next one.
+bool WinTheLesson(DrawnGame& game) {
+    engine::World& w = game.world;
+    auto* controller = w.FindObjectOfType<ingame::BrinvaleController>();
+    auto cell = [&](int column, int row) {
+        return ScreenOf(w, controller->CellBackground(column, row)->GetGameObject());
+    };
+    auto drag = [&](glm::vec2 from, glm::vec2 to) {
+        auto& input = w.System<engine::Input>();
+        input.QueuePointer(engine::ePointerAction::Down, from);
+        game.Frame();
+        for (int i = 1; i <= 4; ++i) {
+            input.QueuePointer(engine::ePointerAction::Move, from + (to - from) * (float(i) / 4.0f));
+            game.Frame();
+        }
+        input.QueuePointer(engine::ePointerAction::Up, to);
+        game.Frame();
+    };
+    auto playable = [&] { return PlayableCell(w).has_value(); };
+    const glm::vec2 rescue = ScreenOf(w, *w.Find("RescueArea"));
+    drag(cell(1, 1), rescue);
+    if (!game.FrameUntil([&] { return controller->LoopedStage() == 1 && playable(); })) return false;
+    for (int i = 0; i < 15; ++i) game.Frame();
+    drag(cell(0, 1), cell(1, 1));
+    for (int i = 0; i < 20; ++i) game.Frame();
+    drag(cell(1, 1), rescue);
+    return game.FrameUntil([&] { return w.Find("SuccessResultUI") != nullptr; });
+}
+
 // The level change costs what its frames cost beyond plain play: the fades are timed frames like any other.
 void BM_LevelChange_BeyondItsFadeFrames(benchmark::State& state) {
     for (auto _ : state) {
         DrawnGame game;
-        FirstPress first(game.world);
-        if (!game.FrameUntil([&] { return first.Done(); })) {
-            state.SkipWithError("the first level never became playable");
+        if (!game.FrameUntil([&] { return PlayableCell(game.world).has_value(); }) || !WinTheLesson(game)) {
+            state.SkipWithError("the lesson level could not be won");
             return;
         }
-        auto* controller = game.world.FindObjectOfType<ingame::BrinvaleController>();
-        game.world.System<engine::Input>().QueuePointer(engine::ePointerAction::Up, *PlayableCell(game.world));
-        game.FrameUntil([&] { return !controller->GrabObject(); });
-
-        // The level is won at once; the success panel's next button is the player's way on.
-        controller->User->GameLevelUp(1);
+        // The next button comes alive after its delay.
+        for (int i = 0; i < 90; ++i) game.Frame();
+        engine::Transform* next = game.world.Find("SuccessResultUI")->GetTransform().Find("Card/NextButton");
+        if (!next) {
+            state.SkipWithError("the success panel has no next button");
+            return;
+        }
         const auto playStart = Clock::now();
         const int64_t playFrames0 = game.frames;
-        for (int i = 0; i < 60; ++i) game.Frame();
-        const double playFrameMs =
-            std::chrono::duration<double, std::milli>(Clock::now() - playStart).count() / double(game.frames - playFrames0);
+        for (int i = 0; i < 30; ++i) game.Frame();
+        const double playFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - playStart).count() /
+                                   double(game.frames - playFrames0);
 
-        const engine::Ref<ingame::BrinvaleController> previous = controller;
+        const engine::Ref<ingame::BrinvaleController> previous =
+            game.world.FindObjectOfType<ingame::BrinvaleController>();
+        const glm::vec2 at = engine::UIQueries::ScreenRect(*next->GetGameObject().GetRectTransform()).Center();
         const auto changeStart = Clock::now();
         const int64_t changeFrames0 = game.frames;
-        controller->DebugRestartScene();
-        FirstPress next(game.world);
-        if (!game.FrameUntil([&] { return !previous && next.Done(); })) {
+        auto& input = game.world.System<engine::Input>();
+        input.QueuePointer(engine::ePointerAction::Down, at);
+        game.Frame();
+        input.QueuePointer(engine::ePointerAction::Up, at);
+        FirstPress press(game.world);
+        if (!game.FrameUntil([&] { return !previous && press.Done(); })) {
             state.SkipWithError("the next level never became playable");
             return;
         }
@@ -241,6 +281,7 @@ void BM_LevelChange_BeyondItsFadeFrames(benchmark::State& state) {
         const int64_t changeFrames = game.frames - changeFrames0;
         state.SetIterationTime((changeMs - playFrameMs * double(changeFrames)) / 1000.0);
         state.counters["frames"] = double(changeFrames);
+        state.counters["change_ms"] = changeMs;
         state.counters["frame_ms"] = playFrameMs;
     }
 }
