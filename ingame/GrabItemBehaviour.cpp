@@ -1,5 +1,8 @@
 #include "ingame/GrabItemBehaviour.h"
 
+#include <nlohmann/json.hpp>
+
+#include "config/MergeItemType.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "ingame/RescueTargetBalloon.h"
@@ -299,6 +302,18 @@ void GrabItemBehaviour::Dispose() {
     KillIfPlaying(_rescueMoveTween);
     Lazy(_onFinishedMergeSubject)->Dispose();
     Lazy(_onFinishedRescueSubject)->Dispose();
+}
+
+void GrabItemBehaviour::Describe(nlohmann::json& fields) const {
+    const LayoutData* layout = GetLayoutData();
+    fields["cell"] = {_index.x, _index.y};
+    fields["type"] = config::MergeItemTypeName(layout ? layout->targetItem : eMergeItemType::Undefined);
+    fields["grade"] = layout ? layout->grade : 0;
+    fields["maxGrade"] = layout ? layout->maxGrade : 0;
+    fields["state"] = GrabItemStateName(GetState());
+    fields["empty"] = IsEmptyGrid();
+    fields["check"] = IsCheckMarkShown();
+    fields["canGrab"] = CanGrab();
 }
 
 void GrabItemBehaviour::Awake() { HideCheckMark(); }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "common/CommonUtility.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -73,6 +75,14 @@ bool ProgressStone::IsComplete(int index) const {
 }
 
 std::string ProgressStone::Caption() const { return textLevel ? textLevel->text : std::string(); }
+
+void ProgressStone::Describe(nlohmann::json& fields) const {
+    fields["caption"] = Caption();
+    fields["stones"] = StoneCount();
+    nlohmann::json complete = nlohmann::json::array();
+    for (int i = 0; i < StoneCount(); ++i) complete.push_back(IsComplete(i));
+    fields["complete"] = std::move(complete);
+}
 
 void ProgressStone::SetLevelToText(int lv) {
     if (lv < 0 || !textLevel) return;

@@ -1,5 +1,8 @@
 #include "ingame/RescueTargetBalloon.h"
 
+#include <nlohmann/json.hpp>
+
+#include "config/MergeItemType.h"
 #include "engine/Animator.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -101,6 +104,14 @@ bool RescueTargetBalloon::CanRescue(const GrabItemBehaviour* grabObject) const {
 }
 
 void RescueTargetBalloon::Dispose() { DestroyImageMaterial(); }
+
+void RescueTargetBalloon::Describe(nlohmann::json& fields) const {
+    const LayoutData* layout = GetLayoutData();
+    fields["type"] = config::MergeItemTypeName(layout ? layout->targetItem : eMergeItemType::Undefined);
+    fields["grade"] = layout ? layout->grade : 0;
+    fields["state"] = GrabItemStateName(GetState());
+    fields["left"] = isLeft;
+}
 
 void RescueTargetBalloon::Awake() {
     // A clone of a balloon that already hid itself keeps the authored scale it was copied with.
