@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "services/KestraneDebuggerForceDisabler.h"
+#include "content/SystemScene.h"
+#include "content/TitleScene.h"
 #include "services/ServiceStartup.h"
-#include "services/SimpleAnalyticsInitializer.h"
 
 namespace content {
 
@@ -14,12 +14,8 @@ std::filesystem::path DefaultAssetRoot() {
 }
 
 void RegisterContent(engine::World& world) {
-    world.RegisterScene(kSystemSceneName, [](engine::World& w, engine::Scene&) {
-        // The analytics components report the game start and hide the analytics debug panel when it starts.
-        engine::GameObject& analytics = w.CreateGameObject("Analytics");
-        analytics.AddComponent<services::SimpleAnalyticsInitializer>();
-        analytics.AddComponent<services::KestraneDebuggerForceDisabler>();
-    });
+    RegisterSystemScene(world);
+    RegisterTitleScene(world);
 }
 
 void StartGame(engine::World& world) {

@@ -17,6 +17,8 @@ namespace engine {
 
 World::World(WorldOptions options)
     : _options(std::move(options)), _random(_options.seed), _resources(*this) {
+    for (Log::Sink& sink : _options.logSinks) _log.AddSink(std::move(sink));
+    _options.logSinks.clear();
     _resources.SetAssetRoot(_options.assetRoot);
     _preferences = std::make_unique<Preferences>(
         _options.dataDir.empty() ? std::filesystem::path{} : _options.dataDir / "prefs.json", _log);

@@ -43,6 +43,8 @@ struct WorldOptions {
     // Reference screen size in pixels (portrait).
     float screenWidth = 1080;
     float screenHeight = 1920;
+    // Log sinks attached before the world does anything, so that they also see what its construction reports.
+    std::vector<Log::Sink> logSinks;
 };
 
 class SceneLoadError : public std::runtime_error {

@@ -103,8 +103,8 @@ TEST_F(FrameStreams, TimerSubscriberErrorIsLoggedNotRaisedIntoTheFrame) {
     int after = 0;
     engine::Timer(w, 0)->Subscribe([] { throw std::runtime_error("bad handler"); });
     engine::Timer(w, 0)->Subscribe([&] { ++after; });
+    h.ExpectError("[Exception] timer: bad handler");
     EXPECT_NO_THROW(h.Step());
-    EXPECT_TRUE(h.Log().Contains("[Exception] timer: bad handler"));
     EXPECT_EQ(after, 1);
 }
 

@@ -346,10 +346,10 @@ TEST_F(Tweening, FailingCallbackIsLoggedAndStopsOnlyItsTween) {
     Tween bad = FloatTo(1.0f, 1.0f).OnUpdate([] { throw std::runtime_error("broken setter"); });
     float other = 0;
     tweens.To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 0.5f);
+    h.ExpectError("[Exception] tween: broken setter");
     EXPECT_NO_THROW(h.StepSeconds(0.5));
     EXPECT_FALSE(bad.IsActive());
     EXPECT_EQ(other, 1.0f);
-    EXPECT_TRUE(h.Log().Contains("[Exception] tween: broken setter"));
 }
 
 TEST(TweenHandle, IsSafeToUseAfterItsWorldHasGone) {

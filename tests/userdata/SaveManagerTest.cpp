@@ -111,6 +111,7 @@ TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideNotCarriedOver) {
 
 TEST_F(SaveManager, WorldWithoutDataDirectoryKeepsNothing) {
     engine::World bare;
+    testkit::ErrorWatch bareErrors(bare.GetLog());
     bare.GetLog().EnableCapture(true);
     auto& saver = AddSystemSaveManager(bare);
     saver.RegisterTargetUserData(std::make_shared<userdata::User>());
