@@ -11,12 +11,12 @@
 
 #include "engine/Input.h"
 #include "engine/RxFrame.h"
+#include "engine/Task.h"
 #include "engine/Tween.h"
 
 namespace engine {
 
-World::World(WorldOptions options)
-    : _options(std::move(options)), _random(_options.seed), _resources(*this) {
+World::World(WorldOptions options) : _options(std::move(options)), _random(_options.seed), _resources(*this) {
     for (Log::Sink& sink : _options.logSinks) _log.AddSink(std::move(sink));
     _options.logSinks.clear();
     _resources.SetAssetRoot(_options.assetRoot);
@@ -29,10 +29,14 @@ World::World(WorldOptions options)
 }
 
 World::~World() {
+    // Waiting tasks go first, so that nothing resumes while the world comes apart.
+    detail::DropWaitingTasks(*this);
     for (auto& o : _objects) MarkForDestroy(*o);
     _hasDestroyRequests = true;
     FlushDestroyed();
     _objects.clear();
+    _posted.clear();
+    detail::DropWaitingTasks(*this);
 }
 
 const std::string& World::DeviceId() {
@@ -73,9 +77,13 @@ GameObject& World::NewObject(std::string name, bool rect, Transform* parent) {
     return go;
 }
 
-GameObject& World::CreateGameObject(std::string name, Transform* parent) { return NewObject(std::move(name), false, parent); }
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), false, parent);
+}
 
-GameObject& World::CreateUIObject(std::string name, Transform* parent) { return NewObject(std::move(name), true, parent); }
+GameObject& World::CreateUIObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), true, parent);
+}
 
 GameObject& World::CreateTemplateRoot(std::string name, bool rect) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), rect);
@@ -245,17 +253,28 @@ void World::MarkForDestroy(GameObject& object) {
 void World::FlushDestroyed() {
     while (_hasDestroyRequests) {
         _hasDestroyRequests = false;
-        // Lifecycle ends first, while every object is still whole.
+        // Lifecycle ends first, while every object is still whole: per object, OnDisable, then what the object
+        // and its doomed components own is disposed, then OnDestroy.
         for (size_t i = 0; i < _objects.size(); ++i) {
             GameObject& go = *_objects[i];
+            bool any = false;
             for (size_t k = 0; k < go._components.size(); ++k) {
                 Component& c = *go._components[k];
                 if (!c._destroyRequested || !c._gameObject) continue;
+                any = true;
                 if (c._enabledInEffect) DeactivateComponent(c);
-                if (c._awoken) {
-                    c._awoken = false;
-                    Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-                }
+            }
+            if (!any) continue;
+            if (go._destroyRequested) DisposeOwned(go._owned, go._name);
+            for (size_t k = 0; k < go._components.size(); ++k) {
+                Component& c = *go._components[k];
+                if (c._destroyRequested && c._gameObject) DisposeOwned(c._owned, go._name);
+            }
+            for (size_t k = 0; k < go._components.size(); ++k) {
+                Component& c = *go._components[k];
+                if (!c._destroyRequested || !c._gameObject || !c._awoken) continue;
+                c._awoken = false;
+                Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
             }
         }
         if (_hasDestroyRequests) continue;  // callbacks asked for more; end their lifecycles too
@@ -267,7 +286,8 @@ void World::FlushDestroyed() {
                 o->_transform->_children.clear();
                 doomed.push_back(std::move(o));
             } else {
-                std::erase_if(o->_components, [&](const std::unique_ptr<Component>& c) { return c->_destroyRequested; });
+                std::erase_if(o->_components,
+                              [&](const std::unique_ptr<Component>& c) { return c->_destroyRequested; });
             }
         }
         std::erase(_objects, nullptr);
@@ -278,13 +298,15 @@ void World::FlushDestroyed() {
 
 // ---------------------------------------------------------------- scenes
 
-void World::RegisterScene(std::string name, SceneBuilder builder) { _sceneBuilders[std::move(name)] = std::move(builder); }
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    _sceneBuilders[std::move(name)] = std::move(builder);
+}
 
 Scene& World::BuildScene(const std::string& name) {
     auto it = _sceneBuilders.find(name);
     if (it == _sceneBuilders.end())
-        throw SceneLoadError(fmt::format(
-            "Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
+        throw SceneLoadError(
+            fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
     _scenes.push_back(std::make_unique<Scene>(name, _nextSceneHandle++));
     Scene& scene = *_scenes.back();
     scene._world = this;
@@ -323,8 +345,8 @@ Scene& World::EnsureActiveScene() {
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
     if (!HasScene(name))
-        throw SceneLoadError(fmt::format(
-            "Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
+        throw SceneLoadError(
+            fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
     auto op = std::make_shared<AsyncOperation>(*this);
     _pendingLoads.push_back({name, op, _time.FrameCount() + 1});
     return op;
@@ -381,7 +403,8 @@ std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
     std::vector<GameObject*> out;
     out.reserve(_objects.size());
     for (const auto& o : _objects)
-        if (o && o->_scene && !o->_destroyRequested && (includeInactive || o->_activeInHierarchy)) out.push_back(o.get());
+        if (o && o->_scene && !o->_destroyRequested && (includeInactive || o->_activeInHierarchy))
+            out.push_back(o.get());
     return out;
 }
 
@@ -410,7 +433,16 @@ void World::Guarded(Component& c, const char* where, F&& f) {
     try {
         f();
     } catch (...) {
-        ReportException(std::current_exception(), fmt::format("{} of {}", where, c._gameObject ? c._gameObject->_name : "?"));
+        ReportException(std::current_exception(),
+                        fmt::format("{} of {}", where, c._gameObject ? c._gameObject->_name : "?"));
+    }
+}
+
+void World::DisposeOwned(CompositeDisposable& owned, const std::string& objectName) {
+    try {
+        owned.Dispose();
+    } catch (...) {
+        ReportException(std::current_exception(), "ending what " + objectName + " owned");
     }
 }
 
@@ -501,7 +533,8 @@ void World::Step(double unscaledDelta) {
 }
 
 void World::NotifyApplicationPause(bool paused) {
-    ForEachLiveComponent([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    ForEachLiveComponent(
+        [&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
     if (paused) _preferences->Save();
 }
 

@@ -71,6 +71,12 @@ public:
     const std::string& DeviceId();
     std::string PlatformName() const { return "Linux"; }
 
+    // The service of type T if it has been made, else nullptr.
+    template <class T>
+    T* FindSystem() const {
+        auto it = _systemIndex.find(typeid(T));
+        return it == _systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
     // A lazily created per-world service.
     template <class T>
     T& System() {
@@ -176,6 +182,7 @@ private:
     void OnComponentAdded(Component& c);
     void MarkForDestroy(GameObject& object);
     void FlushDestroyed();
+    void DisposeOwned(CompositeDisposable& owned, const std::string& objectName);
     void RunStarts();
     template <class F>
     void Guarded(Component& c, const char* where, F&& f);

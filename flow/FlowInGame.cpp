@@ -71,9 +71,9 @@ bool FlowInGame::Initialize() {
     // Every result request of the view becomes one publication of this flow, until the view is detached.
     auto requests = std::make_shared<InGameFlowBehaviour::ResultRequestSubject>();
     std::weak_ptr<FlowInGame> weakSelf = SelfAs<FlowInGame>();
-    requests->Subscribe([weakSelf](InGameFlowBehaviour*) {
+    _subscriptions.Add(requests->Subscribe([weakSelf](InGameFlowBehaviour*) {
         if (auto self = weakSelf.lock(); self && !self->IsDisposed()) self->_onGoToResultSubject->OnNext(self);
-    });
+    }));
     _flowBehaviour->AttachRequestedResultShowSubject(requests);
 
     std::optional<std::string> sceneName;
@@ -83,13 +83,13 @@ bool FlowInGame::Initialize() {
 
     // A load that ends after this flow was replaced finds nobody to tell.
     auto sceneLoad = std::make_shared<engine::Subject<std::string>>();
-    sceneLoad->Subscribe(
+    _subscriptions.Add(sceneLoad->Subscribe(
         [weakSelf](const std::string& loaded) {
             if (auto self = weakSelf.lock(); self && !self->IsDisposed()) self->OnSceneLoaded(loaded);
         },
         [weakSelf](std::exception_ptr error) {
             if (auto self = weakSelf.lock(); self && !self->IsDisposed()) self->_onLoadedScene->OnError(error);
-        });
+        }));
     _flowBehaviour->AttachStageClearAPI(_stageClearVfxPlayAPI);
     if (!_gameSceneManager) return Fail("[FlowInGame][Initialize] GameSceneManager is missing");
     _gameSceneManager->AppendScene(*sceneName, sceneLoad);
@@ -119,6 +119,7 @@ void FlowInGame::DestroyInGamePrefab() { CommonUtility::SafeDestroyGameObject(_f
 
 void FlowInGame::DisposeFlow() {
     if (_flowBehaviour) _flowBehaviour->DetachRequestedResultShowSubject();
+    _subscriptions.Dispose();
     DisposeIfPresent(_onFinishedInitialize);
     DisposeIfPresent(_onLoadedScene);
     DisposeIfPresent(_onGoToResultSubject);

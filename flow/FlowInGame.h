@@ -81,6 +81,8 @@ private:
     InGameFlowBehaviour::StageClearAPI _stageClearVfxPlayAPI;
     engine::Ref<engine::Camera> _effectCamera;
     engine::Ref<ui::VfxManager> _vfxManager;
+    // The view's result requests and the scene load; they end with the flow.
+    engine::CompositeDisposable _subscriptions;
     bool _isLockedPlayerInteraction = false;
 };
 

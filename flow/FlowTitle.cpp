@@ -77,7 +77,7 @@ FlowTitle& FlowTitle::AttachLevelDesignData(std::shared_ptr<const LevelDesignDat
 bool FlowTitle::Initialize() {
     auto sceneLoad = std::make_shared<engine::Subject<std::string>>();
     std::weak_ptr<FlowTitle> weakSelf = SelfAs<FlowTitle>();
-    sceneLoad->Subscribe(
+    _sceneLoad = sceneLoad->Subscribe(
         [weakSelf](const std::string& loaded) {
             if (auto self = weakSelf.lock(); self && !self->IsDisposed()) self->OnSceneLoaded(loaded);
         },
@@ -194,6 +194,7 @@ void FlowTitle::ConnectSideButton(engine::Button* button, const std::shared_ptr<
 
 void FlowTitle::DisposeFlow() {
     _buttonSubscriptions.Dispose();
+    if (_sceneLoad) _sceneLoad->Dispose();
     DisposeIfPresent(_initializeFinishedSubject);
     DisposeIfPresent(_loadedSceneSubject);
     DisposeIfPresent(_resultSubject);

@@ -121,6 +121,7 @@ private:
     bool _isLockedPlayerInteraction = false;
     // The button subscriptions; they also end with the view's object.
     engine::CompositeDisposable _buttonSubscriptions;
+    engine::Subscription _sceneLoad;
 };
 
 }  // namespace flow
