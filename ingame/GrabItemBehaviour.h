@@ -151,7 +151,6 @@ private:
     engine::Tween _rescueMoveTween;
     int _siblingIndex = 0;
     glm::vec3 _stayWorldPosition{0.0f};
-    engine::CompositeDisposable _subscriptions;
 };
 
 }  // namespace ingame

@@ -63,7 +63,7 @@ void ProgressStone::SwitchToComplete(int index, bool withAnimation) {
     auto& tweens = engine::Tweens(GetWorld());
     engine::Sequence pop = tweens.NewSequence();
     pop.Append(tweens.Scale(t, kPopScale, kPopUpSeconds)).Append(tweens.Scale(t, 1.0f, kPopDownSeconds));
-    pop.SetLink(*mark);
+    pop.SetLink(*this);
 }
 
 void ProgressStone::FadeHide() { FadeTo(0.0f); }
@@ -105,7 +105,7 @@ void ProgressStone::FadeTo(float alpha) {
                 if (group) group->alpha = a;
             }),
             alpha, kFadeSeconds)
-        .SetLink(GetGameObject());
+        .SetLink(*this);
 }
 
 }  // namespace ingame

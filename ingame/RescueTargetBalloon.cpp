@@ -65,23 +65,20 @@ void RescueTargetBalloon::SetState(eGrabItemState grabItemState) { _state.SetVal
 
 RescueTargetBalloon& RescueTargetBalloon::StartSpawnAnimation() {
     ScaleToZero();
-    engine::Tweens(GetWorld()).Scale(GetTransform(), _defaultScale, kSpawnSeconds).SetLink(GetGameObject());
+    engine::Tweens(GetWorld()).Scale(GetTransform(), _defaultScale, kSpawnSeconds).SetLink(*this);
     return *this;
 }
 
 RescueTargetBalloon& RescueTargetBalloon::StartHideAnimation() {
-    engine::Tweens(GetWorld())
-        .Scale(GetTransform(), glm::vec3(0.0f), kHideSeconds)
-        .SetLink(GetGameObject())
-        .OnComplete([this] { GetGameObject().SetActive(false); });
+    engine::Tweens(GetWorld()).Scale(GetTransform(), glm::vec3(0.0f), kHideSeconds).SetLink(*this).OnComplete([this] {
+        GetGameObject().SetActive(false);
+    });
     return *this;
 }
 
 RescueTargetBalloon& RescueTargetBalloon::Popup() {
     GetTransform().SetLocalScale(_defaultScale * 0.8f);
-    engine::Tweens(GetWorld())
-        .PunchScale(GetTransform(), _defaultScale, kPopupSeconds, 4, 1.0f)
-        .SetLink(GetGameObject());
+    engine::Tweens(GetWorld()).PunchScale(GetTransform(), _defaultScale, kPopupSeconds, 4, 1.0f).SetLink(*this);
     return *this;
 }
 

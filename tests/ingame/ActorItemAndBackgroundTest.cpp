@@ -38,14 +38,14 @@ TEST(SharkActorItemBehaviour, ReportsAMissingTargetOrTemplateAsAnError) {
         if (c.templates) shark.sourcePrefabArray.emplace_back(w.CreateGameObject("SharkTemplate"));
         if (c.target) shark.AttachLinkTargetObject(&w.CreateGameObject("Victim"));
         Outcome outcome;
-        shark.OnFinishedDetector()->Subscribe([&](UseActorItemBehaviour*) { ++outcome.done; },
-                                              [&](std::exception_ptr e) {
-                                                  try {
-                                                      std::rethrow_exception(e);
-                                                  } catch (const std::invalid_argument& ex) {
-                                                      outcome.error = ex.what();
-                                                  }
-                                              });
+        auto heard = shark.OnFinishedDetector()->Subscribe([&](UseActorItemBehaviour*) { ++outcome.done; },
+                                                           [&](std::exception_ptr e) {
+                                                               try {
+                                                                   std::rethrow_exception(e);
+                                                               } catch (const std::invalid_argument& ex) {
+                                                                   outcome.error = ex.what();
+                                                               }
+                                                           });
         const size_t objects = w.AllObjects().size();
         EXPECT_EQ(&shark.DoAction(), &shark);
         EXPECT_EQ(outcome.done, 0) << c.name;
@@ -68,7 +68,7 @@ TEST(SharkActorItemBehaviour, BringsTheSharkOntoTheTargetAndTakesItAwayOnce) {
     EXPECT_TRUE(shark.IsSafeSourcePrefabArraySize(0));
     EXPECT_FALSE(shark.IsSafeSourcePrefabArraySize(1));
     std::vector<UseActorItemBehaviour*> done;
-    shark.OnFinishedDetector()->Subscribe([&](UseActorItemBehaviour* a) { done.push_back(a); });
+    auto heard = shark.OnFinishedDetector()->Subscribe([&](UseActorItemBehaviour* a) { done.push_back(a); });
     shark.AttachLinkTargetObject(&victim).Initialize().DoAction();
     ASSERT_EQ(done, std::vector<UseActorItemBehaviour*>{&shark});
     engine::GameObject* created = shark.SharkObject();

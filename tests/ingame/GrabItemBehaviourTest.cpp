@@ -114,7 +114,7 @@ TEST(GrabItemBehaviour, MergeMovePublishesOnceWhenItArrivesATenthOfASecondLater)
     GrabItemBehaviour& goal = s.Item(1, 0);
     std::vector<GrabItemBehaviour::MergePair> heard;
     std::vector<int64_t> frames;
-    mover.OnFinishedMerge()->Subscribe([&](const GrabItemBehaviour::MergePair& p) {
+    auto merged = mover.OnFinishedMerge()->Subscribe([&](const GrabItemBehaviour::MergePair& p) {
         heard.push_back(p);
         frames.push_back(s.w.GetTime().FrameCount());
     });
@@ -139,7 +139,8 @@ TEST(GrabItemBehaviour, RescueFlightEndsOverTheBalloonAfterAFifthOfASecond) {
     ItemScene s;
     GrabItemBehaviour& mover = s.Drag(2, 0);
     std::vector<GrabItemBehaviour::RescuePair> heard;
-    mover.OnFinishedRescue()->Subscribe([&](const GrabItemBehaviour::RescuePair& p) { heard.push_back(p); });
+    auto rescued =
+        mover.OnFinishedRescue()->Subscribe([&](const GrabItemBehaviour::RescuePair& p) { heard.push_back(p); });
     mover.SetState(eGrabItemState::MergeMove);
     mover.MoveToRescuePosition(*s.leftBalloon);
     s.h.Step(2 * kFramesPerTenth - 1);
@@ -310,7 +311,7 @@ TEST(GrabItemBehaviour, WarpAndCloneKeepTheirOwnState) {
     EXPECT_EQ(copy.GetIndex(), item.GetIndex());
     ASSERT_NE(copy.GetLayoutData(), nullptr);
     int heard = 0;
-    item.OnFinishedMerge()->Subscribe([&](const GrabItemBehaviour::MergePair&) { ++heard; });
+    auto merged = item.OnFinishedMerge()->Subscribe([&](const GrabItemBehaviour::MergePair&) { ++heard; });
     copy.SetState(eGrabItemState::Drag);
     copy.MoveToMergePosition(s.Item(1, 0));
     s.h.StepSeconds(0.2);
