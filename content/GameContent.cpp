@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/PhysicsLayers.h"
 #include "content/SystemScene.h"
 #include "content/TitleScene.h"
 #include "services/ServiceStartup.h"
@@ -14,6 +15,7 @@ std::filesystem::path DefaultAssetRoot() {
 }
 
 void RegisterContent(engine::World& world) {
+    PhysicsLayers::Register(world);
     RegisterSystemScene(world);
     RegisterTitleScene(world);
 }

@@ -8,7 +8,7 @@ namespace content {
 
 // The folder holding the data assets (content/assets of the source tree unless overridden).
 std::filesystem::path DefaultAssetRoot();
-// Registers every scene builder and template of the game.
+// Registers the game's physics layers and every scene builder and template of the game.
 void RegisterContent(engine::World& world);
 // The name of the persistent scene the game starts with.
 inline constexpr const char* kSystemSceneName = "System";
