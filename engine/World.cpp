@@ -330,7 +330,10 @@ Scene& World::BuildScene(const std::string& name) {
     return scene;
 }
 
-Scene& World::LoadScene(const std::string& name) { return BuildScene(name); }
+Scene& World::LoadScene(const std::string& name) {
+    if (Scene* loaded = GetSceneByName(name)) return *loaded;
+    return BuildScene(name);
+}
 
 Scene& World::EnsureActiveScene() {
     if (_activeScene) return *_activeScene;
@@ -352,12 +355,16 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
     return op;
 }
 
-void World::UnloadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>(*this);
     Scene* scene = GetSceneByName(name);
     if (!scene) {
-        _log.Error(fmt::format("[UnloadScene] no loaded scene named '{}'", name));
-        return;
+        const std::string message = fmt::format("[UnloadScene] no loaded scene named '{}'", name);
+        _log.Error(message);
+        op->Fail(std::make_exception_ptr(SceneLoadError(message)));
+        return op;
     }
+    _pendingUnloads.push_back({name, op, _time.FrameCount()});
     for (GameObject* go : AllObjects(true))
         if (go->_scene == scene) MarkForDestroy(*go);
     _hasDestroyRequests = true;
@@ -371,6 +378,7 @@ void World::UnloadSceneAsync(const std::string& name) {
                 break;
             }
     }
+    return op;
 }
 
 Scene* World::GetSceneByName(const std::string& name) const {
@@ -495,7 +503,7 @@ void World::Step(double unscaledDelta) {
     });
     for (auto& p : due) {
         try {
-            BuildScene(p.name);
+            if (!GetSceneByName(p.name)) BuildScene(p.name);
             p.op->Complete(p.name);
         } catch (...) {
             p.op->Fail(std::current_exception());
@@ -530,6 +538,17 @@ void World::Step(double unscaledDelta) {
     });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Tick(eFramePhase::EndOfFrame);
     FlushDestroyed();
+
+    // Unloads started this frame are over: their objects are gone.
+    auto unloaded = std::move(_pendingUnloads);
+    _pendingUnloads.clear();
+    for (auto& u : unloaded) {
+        try {
+            u.op->Complete(u.name);
+        } catch (...) {
+            ReportException(std::current_exception(), "scene unload completion of " + u.name);
+        }
+    }
 }
 
 void World::NotifyApplicationPause(bool paused) {

@@ -106,14 +106,22 @@ public:
     void DestroyImmediate(GameObject* object);
 
     // --- scenes
+    // Loading is always additive: loaded scenes stay, and the active scene (where new root objects go) does not
+    // change, except that the first scene loaded becomes active. A scene is loaded once: loading a scene that is
+    // loaded already builds nothing and answers that scene. The game makes a scene active with SetActiveScene;
+    // unloading the active scene makes the first scene still loaded active.
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return _sceneBuilders.count(name) != 0; }
-    // Builds and activates a scene now (the system scene at start). Raises SceneLoadError for unknown names.
+    // Builds a scene now (the system scene at start). Raises SceneLoadError for unknown names.
     Scene& LoadScene(const std::string& name);
-    // Additive load that completes on a later frame; raises SceneLoadError for a name no builder has.
+    // A load that completes at the start of the next frame, before anyone's Update, with the scene's name as its
+    // result (also when the scene was loaded already, or is loaded by an earlier request of this frame). Raises
+    // SceneLoadError for a name no builder has. A task can co_await it.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
-    // Starts unloading without waiting: the scene leaves the loaded list now, its objects go at frame end.
-    void UnloadSceneAsync(const std::string& name);
+    // Starts unloading: the scene leaves the loaded list now, its objects go at the end of this frame (OnDisable,
+    // owned callbacks ended, OnDestroy), and then the answered operation completes with the scene's name; a task
+    // can co_await it or leave it. An unknown name is logged and the operation fails with SceneLoadError.
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
     Scene* GetSceneByName(const std::string& name) const;
     Scene* ActiveScene() const { return _activeScene; }
     bool SetActiveScene(const std::string& name);
@@ -208,6 +216,7 @@ private:
     int _nextSceneHandle = 1;
     int _suppressAwake = 0;
     std::vector<PendingLoad> _pendingLoads;
+    std::vector<PendingLoad> _pendingUnloads;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<DelayedDestroy> _delayedDestroys;
     std::deque<std::function<void()>> _posted;
