@@ -134,6 +134,7 @@ protected:
 private:
     engine::RectTransform* Rect() const;
     void SetColliderEnabled(bool enabled);
+    void ReplaceScaleTween(engine::Tween tween);
 
     engine::ReactiveProperty<eGrabItemState> _grabItemState{eGrabItemState::Stable};
     std::shared_ptr<engine::Subject<MergePair>> _onFinishedMergeSubject;
@@ -151,6 +152,7 @@ private:
     engine::Tween _rescueMoveTween;
     int _siblingIndex = 0;
     glm::vec3 _stayWorldPosition{0.0f};
+    engine::Tween _scaleTween;
 };
 
 }  // namespace ingame
