@@ -311,7 +311,12 @@ void GrabItemBehaviour::Dispose() {
 
 void GrabItemBehaviour::Describe(nlohmann::json& fields) const {
     const LayoutData* layout = GetLayoutData();
-    fields["cell"] = {_index.x, _index.y};
+    // An empty cell's object may stand for another cell than the one it was made for (cells swap places with
+    // moved items), so only items tell their cell; the tiles tell every cell.
+    if (IsEmptyGrid())
+        fields["cell"] = nullptr;
+    else
+        fields["cell"] = {_index.x, _index.y};
     fields["type"] = config::MergeItemTypeName(layout ? layout->targetItem : eMergeItemType::Undefined);
     fields["grade"] = layout ? layout->grade : 0;
     fields["maxGrade"] = layout ? layout->maxGrade : 0;

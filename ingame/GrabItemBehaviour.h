@@ -123,7 +123,7 @@ public:
     // Stops the three moves without completing them and disposes the merge and rescue streams.
     virtual void Dispose();
 
-    // cell, type, grade (0-based), maxGrade, state, empty, check, canGrab.
+    // cell (null for an empty cell), type, grade (0-based), maxGrade, state, empty, check, canGrab.
     void Describe(nlohmann::json& fields) const override;
 
 protected:

@@ -353,6 +353,7 @@ TEST(GrabItemBehaviour, DescribesItsCellItemStateAndMarks) {
     nlohmann::json empty = nlohmann::json::object();
     s.Item(0, 2).SetState(eGrabItemState::MergeBack);
     s.Item(0, 2).Describe(empty);
+    EXPECT_EQ(empty["cell"], nullptr);
     EXPECT_EQ(empty["type"], "Undefined");
     EXPECT_EQ(empty["state"], "MergeBack");
     EXPECT_EQ(empty["empty"], true);
