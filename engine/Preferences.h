@@ -1,6 +1,8 @@
 #pragma once
 // Stored preferences: a small key-value store kept as JSON in the data directory ("prefs.json").
-// Values survive across runs once Save() has run (the world saves on pause and quit).
+// Values survive across runs once Save() has run (the world saves on pause and quit). A file that is not a JSON
+// object is set aside ("prefs.json.unreadable") with one log line and the store starts empty; a temporary file
+// left by an interrupted save is removed.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -20,7 +22,7 @@ public:
     int GetInt(const std::string& key, int fallback = 0) const;
     void SetInt(const std::string& key, int value);
     void DeleteKey(const std::string& key);
-    // Writes the store to disk (temporary file, then rename). Failures are logged, never raised.
+    // Writes the store to disk (temporary file, flushed, then renamed). Failures are logged, never raised.
     void Save();
 
 private:

@@ -24,17 +24,25 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
 }
 
 std::optional<std::filesystem::path> Resources::Locate(const std::string& path) const {
-    if (_assetRoot.empty() || path.empty()) return std::nullopt;
+    if (path.empty()) return std::nullopt;
     const std::filesystem::path rel(path);
     if (rel.is_absolute()) return std::nullopt;
     for (const auto& part : rel)
         if (part == "..") return std::nullopt;
     std::error_code ec;
-    for (const char* ext : {".json", ".txt", ".tsv", ""}) {
-        auto candidate = _assetRoot / (path + ext);
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    for (const auto* root : {&_assetRoot, &_fallbackRoot}) {
+        if (root->empty()) continue;
+        for (const char* ext : {".json", ".txt", ".tsv", ""}) {
+            auto candidate = *root / (path + ext);
+            if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        }
     }
     return std::nullopt;
+}
+
+void Resources::ReportAssetError(const std::string& message) {
+    _assetErrors.push_back(message);
+    _world.GetLog().Error(message);
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) const {

@@ -39,6 +39,8 @@ struct WorldOptions {
     std::filesystem::path dataDir;
     // Where data assets are found by resource path.
     std::filesystem::path assetRoot;
+    // Where an asset that assetRoot lacks is found instead (empty: nowhere).
+    std::filesystem::path fallbackAssetRoot;
     uint64_t seed = 1;
     // Reference screen size in pixels (portrait).
     float screenWidth = 1080;
