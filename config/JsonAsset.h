@@ -1,7 +1,7 @@
 #pragma once
 // Loading of the JSON data assets through engine::Resources: a missing asset answers null; a malformed one is
-// reported once as an asset error (the log and the screen), naming the file and where in it the fault is, and answers the empty
-// asset, whose queries give the neutral answers of missing data.
+// reported once as an asset error (the log and the screen), naming the file and where in it the fault is, and answers
+// the empty asset, whose queries give the neutral answers of missing data.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -8,9 +8,17 @@
 
 namespace engine {
 
-Preferences::Preferences(std::filesystem::path file, Log& log) : _file(std::move(file)), _log(log) { Load(); }
+Preferences::Preferences(std::filesystem::path file, Log& log) : _file(std::move(file)), _log(log) {}
 
-void Preferences::Load() {
+std::map<std::string, std::string>& Preferences::Values() const {
+    if (!_loaded) {
+        _loaded = true;
+        Load();
+    }
+    return _values;
+}
+
+void Preferences::Load() const {
     if (_file.empty()) return;
     const std::filesystem::path temporary = _file.string() + ".tmp";
     std::error_code ec;
@@ -45,17 +53,17 @@ void Preferences::Load() {
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
-    auto it = _values.find(key);
+    auto it = Values().find(key);
     return it == _values.end() ? fallback : it->second;
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
-    _values[key] = value;
+    Values()[key] = value;
     _dirty = true;
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) const {
-    auto it = _values.find(key);
+    auto it = Values().find(key);
     if (it == _values.end()) return fallback;
     try {
         size_t used = 0;
@@ -69,7 +77,7 @@ int Preferences::GetInt(const std::string& key, int fallback) const {
 void Preferences::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }
 
 void Preferences::DeleteKey(const std::string& key) {
-    if (_values.erase(key)) _dirty = true;
+    if (Values().erase(key)) _dirty = true;
 }
 
 void Preferences::Save() {
@@ -77,7 +85,8 @@ void Preferences::Save() {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [k, v] : _values) doc[k] = v;
     // A value that is not UTF-8 is stored with its bad bytes replaced rather than not stored at all.
-    const std::string error = ReplaceFileContents(_file, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    const std::string error =
+        ReplaceFileContents(_file, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!error.empty()) {
         _log.Error("[Preferences] " + error);
         return;

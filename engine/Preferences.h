@@ -16,7 +16,7 @@ class Preferences {
 public:
     Preferences(std::filesystem::path file, Log& log);
 
-    bool HasKey(const std::string& key) const { return _values.count(key) != 0; }
+    bool HasKey(const std::string& key) const { return Values().count(key) != 0; }
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     void SetString(const std::string& key, const std::string& value);
     int GetInt(const std::string& key, int fallback = 0) const;
@@ -26,10 +26,13 @@ public:
     void Save();
 
 private:
-    void Load();
+    // The file is read on first use, so that what it says about a damaged file reaches the log's sinks.
+    std::map<std::string, std::string>& Values() const;
+    void Load() const;
     std::filesystem::path _file;
     Log& _log;
-    std::map<std::string, std::string> _values;
+    mutable std::map<std::string, std::string> _values;
+    mutable bool _loaded = false;
     bool _dirty = false;
 };
 

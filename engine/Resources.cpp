@@ -17,7 +17,8 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
     auto b = _templateBuilders.find(path);
     if (b == _templateBuilders.end()) return nullptr;
     const auto slash = path.find_last_of('/');
-    GameObject& root = _world.CreateTemplateRoot(slash == std::string::npos ? path : path.substr(slash + 1), b->second.second);
+    GameObject& root =
+        _world.CreateTemplateRoot(slash == std::string::npos ? path : path.substr(slash + 1), b->second.second);
     b->second.first(root);
     _templates[path] = &root;
     return &root;
@@ -65,7 +66,8 @@ std::shared_ptr<void> Resources::LoadErased(const std::string& path, std::type_i
     return asset;
 }
 
-std::shared_ptr<AsyncOperation> Resources::LoadAsyncErased(const std::string& /*path*/, std::function<std::any()> load) {
+std::shared_ptr<AsyncOperation> Resources::LoadAsyncErased(const std::string& /*path*/,
+                                                           std::function<std::any()> load) {
     auto op = std::make_shared<AsyncOperation>(_world);
     // The load finishes between frames, never inside the call that started it.
     _world.Post([op, load = std::move(load)] {

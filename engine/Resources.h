@@ -41,9 +41,8 @@ public:
 
     template <class T>
     void RegisterLoader(std::function<std::shared_ptr<T>(Resources&, const std::string& path)> loader) {
-        _loaders[typeid(T)] = [loader = std::move(loader)](Resources& r, const std::string& p) -> std::shared_ptr<void> {
-            return loader(r, p);
-        };
+        _loaders[typeid(T)] = [loader = std::move(loader)](
+                                  Resources& r, const std::string& p) -> std::shared_ptr<void> { return loader(r, p); };
     }
     // Puts an asset in place at a path (replacing a cached one).
     template <class T>
@@ -55,7 +54,7 @@ public:
     // nullptr when there is none.
     template <class T>
     std::shared_ptr<T> Load(const std::string& path) {
-        if constexpr (requires(Resources& r, const std::string& p) { T::LoadResource(r, p); }) {
+        if constexpr (requires(Resources & r, const std::string& p) { T::LoadResource(r, p); }) {
             if (!_loaders.count(typeid(T)))
                 RegisterLoader<T>([](Resources& r, const std::string& p) { return T::LoadResource(r, p); });
         }

@@ -16,8 +16,7 @@
 
 namespace engine {
 
-World::World(WorldOptions options)
-    : _options(std::move(options)), _random(_options.seed), _resources(*this) {
+World::World(WorldOptions options) : _options(std::move(options)), _random(_options.seed), _resources(*this) {
     _resources.SetAssetRoot(_options.assetRoot);
     _resources.SetFallbackAssetRoot(_options.fallbackAssetRoot);
     _preferences = std::make_unique<Preferences>(
@@ -95,9 +94,13 @@ GameObject& World::NewObject(std::string name, bool rect, Transform* parent) {
     return go;
 }
 
-GameObject& World::CreateGameObject(std::string name, Transform* parent) { return NewObject(std::move(name), false, parent); }
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), false, parent);
+}
 
-GameObject& World::CreateUIObject(std::string name, Transform* parent) { return NewObject(std::move(name), true, parent); }
+GameObject& World::CreateUIObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), true, parent);
+}
 
 GameObject& World::CreateTemplateRoot(std::string name, bool rect) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), rect);
@@ -289,7 +292,8 @@ void World::FlushDestroyed() {
                 o->_transform->_children.clear();
                 doomed.push_back(std::move(o));
             } else {
-                std::erase_if(o->_components, [&](const std::unique_ptr<Component>& c) { return c->_destroyRequested; });
+                std::erase_if(o->_components,
+                              [&](const std::unique_ptr<Component>& c) { return c->_destroyRequested; });
             }
         }
         std::erase(_objects, nullptr);
@@ -300,13 +304,15 @@ void World::FlushDestroyed() {
 
 // ---------------------------------------------------------------- scenes
 
-void World::RegisterScene(std::string name, SceneBuilder builder) { _sceneBuilders[std::move(name)] = std::move(builder); }
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    _sceneBuilders[std::move(name)] = std::move(builder);
+}
 
 Scene& World::BuildScene(const std::string& name) {
     auto it = _sceneBuilders.find(name);
     if (it == _sceneBuilders.end())
-        throw SceneLoadError(fmt::format(
-            "Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
+        throw SceneLoadError(
+            fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
     _scenes.push_back(std::make_unique<Scene>(name, _nextSceneHandle++));
     Scene& scene = *_scenes.back();
     scene._world = this;
@@ -345,8 +351,8 @@ Scene& World::EnsureActiveScene() {
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
     if (!HasScene(name))
-        throw SceneLoadError(fmt::format(
-            "Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
+        throw SceneLoadError(
+            fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
     auto op = std::make_shared<AsyncOperation>(*this);
     _pendingLoads.push_back({name, op, _time.FrameCount() + 1});
     return op;
@@ -403,7 +409,8 @@ std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
     std::vector<GameObject*> out;
     out.reserve(_objects.size());
     for (const auto& o : _objects)
-        if (o && o->_scene && !o->_destroyRequested && (includeInactive || o->_activeInHierarchy)) out.push_back(o.get());
+        if (o && o->_scene && !o->_destroyRequested && (includeInactive || o->_activeInHierarchy))
+            out.push_back(o.get());
     return out;
 }
 
@@ -432,7 +439,8 @@ void World::Guarded(Component& c, const char* where, F&& f) {
     try {
         f();
     } catch (...) {
-        ReportException(std::current_exception(), fmt::format("{} of {}", where, c._gameObject ? c._gameObject->_name : "?"));
+        ReportException(std::current_exception(),
+                        fmt::format("{} of {}", where, c._gameObject ? c._gameObject->_name : "?"));
     }
 }
 
@@ -523,7 +531,8 @@ void World::Step(double unscaledDelta) {
 }
 
 void World::NotifyApplicationPause(bool paused) {
-    ForEachLiveComponent([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    ForEachLiveComponent(
+        [&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
     if (paused) _preferences->Save();
 }
 

@@ -1,11 +1,11 @@
 #include "services/AnalyticsClient.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "engine/DataFiles.h"
 #include "engine/JsonText.h"
@@ -73,9 +73,8 @@ void AnalyticsClient::Append(const nlohmann::ordered_json& event) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (out) out << event.dump() << '\n' << std::flush;
     if (!out)
-        _world.GetLog().Error(
-            fmt::format("[Analytics] could not append to {} ({}); the event {} is lost", path.string(),
-                        std::strerror(errno), event.dump()));
+        _world.GetLog().Error(fmt::format("[Analytics] could not append to {} ({}); the event {} is lost",
+                                          path.string(), std::strerror(errno), event.dump()));
 }
 
 }  // namespace services

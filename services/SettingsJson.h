@@ -1,11 +1,11 @@
 #pragma once
+#include <fmt/format.h>
+
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/JsonText.h"
 #include "engine/Resources.h"
@@ -47,9 +47,10 @@ std::shared_ptr<T> Load(engine::Resources& resources, const std::string& path, c
         return std::make_shared<T>(T::Parse(*text));
     } catch (const std::invalid_argument& e) {
         const auto file = resources.Locate(path);
-        resources.ReportAssetError(fmt::format("[{}] {} is not a valid settings asset ({} at {}); start-up goes on "
-                                               "without it",
-                                               className, path, file ? file->string() : path, e.what()));
+        resources.ReportAssetError(
+            fmt::format("[{}] {} is not a valid settings asset ({} at {}); start-up goes on "
+                        "without it",
+                        className, path, file ? file->string() : path, e.what()));
         return nullptr;
     }
 }

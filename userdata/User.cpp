@@ -26,7 +26,8 @@ struct MemberError {
 void ReadMember(const nlohmann::json& object, const char* name, std::string& out) {
     auto it = object.find(name);
     if (it == object.end()) return;
-    if (!it->is_string()) throw MemberError{fmt::format("/state/{}: expected a string, found {}", name, it->type_name())};
+    if (!it->is_string())
+        throw MemberError{fmt::format("/state/{}: expected a string, found {}", name, it->type_name())};
     out = it->get<std::string>();
 }
 
