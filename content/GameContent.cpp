@@ -5,13 +5,16 @@
 #include "services/KestraneDebuggerForceDisabler.h"
 #include "services/ServiceStartup.h"
 #include "services/SimpleAnalyticsInitializer.h"
+#include "ui/AssetErrorPanelBehaviour.h"
 
 namespace content {
 
 std::filesystem::path DefaultAssetRoot() {
     if (const char* env = std::getenv("BRINVALE_ASSETS"); env && *env) return env;
-    return std::filesystem::path(BRINVALE_ASSET_DIR);
+    return ShippedAssetRoot();
 }
+
+std::filesystem::path ShippedAssetRoot() { return std::filesystem::path(BRINVALE_ASSET_DIR); }
 
 void RegisterContent(engine::World& world) {
     world.RegisterScene(kSystemSceneName, [](engine::World& w, engine::Scene&) {
@@ -19,6 +22,8 @@ void RegisterContent(engine::World& world) {
         engine::GameObject& analytics = w.CreateGameObject("Analytics");
         analytics.AddComponent<services::SimpleAnalyticsInitializer>();
         analytics.AddComponent<services::KestraneDebuggerForceDisabler>();
+        // A malformed asset shows on screen as well as in the log.
+        w.CreateUIObject("AssetErrors").AddComponent<ui::AssetErrorPanelBehaviour>();
     });
 }
 
