@@ -3,6 +3,8 @@
 // (Awake when created, OnEnable/OnDisable, Start before its first frame, Update/LateUpdate every frame,
 // OnDestroy) and the application's pause and quit notifications.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/Object.h"
@@ -40,6 +42,12 @@ public:
 
     // Copy of this component for Instantiate (see ComponentT).
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
+
+    // The class name as the code spells it, without namespaces ("Image", "GrabItemBehaviour").
+    const std::string& ClassName() const;
+    // Fills `fields` (a JSON object) with what shows this component's state in a scene snapshot; reading only,
+    // never creating state. Colours are [r, g, b, a] from 0 to 1, vectors are arrays. Default: no fields.
+    virtual void Describe(nlohmann::json& /*fields*/) const {}
 
 protected:
     virtual void Awake() {}

@@ -3,29 +3,58 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/UI.h"
 #include "engine/World.h"
 
 namespace engine {
 
 namespace {
 
-// Slab test in the box's local space; the ray parameter stays in world units because the world direction is
-// normalized and the local ray is its exact image.
+// Where a collider's box lies: UI elements by their place on the canvas plane, everything else by its transform.
+glm::mat4 ColliderMatrix(const BoxCollider& box) {
+    if (const RectTransform* rect = box.GetGameObject().GetRectTransform()) return UIQueries::WorldMatrix(*rect);
+    return box.GetTransform().LocalToWorldMatrix();
+}
+
+// Slab test against the box as an oriented box in world space, so that the ray parameter is in world units.
+// A box flattened along one axis (scale 0 there) is still a surface that can be hit; one with less than two
+// extents left (an object scaled to zero) has no area and is never hit.
 std::optional<float> HitBox(const BoxCollider& box, const Ray& ray) {
-    const glm::mat4 toLocal = box.GetTransform().WorldToLocalMatrix();
-    const glm::vec3 o = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
-    const glm::vec3 d = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
-    const glm::vec3 lo = box.center - box.size * 0.5f;
-    const glm::vec3 hi = box.center + box.size * 0.5f;
+    const glm::mat4 m = ColliderMatrix(box);
+    const glm::vec3 center = glm::vec3(m * glm::vec4(box.center, 1.0f));
+    glm::vec3 axis[3];
+    float half[3];
+    int flat = -1;
+    int flatCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 v = glm::vec3(m[i]) * (box.size[i] * 0.5f);
+        half[i] = glm::length(v);
+        if (!std::isfinite(half[i])) return std::nullopt;
+        if (half[i] <= 1e-9f) {
+            flat = i;
+            ++flatCount;
+            half[i] = 0;
+        } else {
+            axis[i] = v / half[i];
+        }
+    }
+    if (flatCount > 1) return std::nullopt;
+    if (flat >= 0) {
+        const glm::vec3 n = glm::cross(axis[(flat + 1) % 3], axis[(flat + 2) % 3]);
+        if (glm::length(n) <= 1e-9f) return std::nullopt;
+        axis[flat] = glm::normalize(n);
+    }
     float tMin = 0.0f;
     float tMax = std::numeric_limits<float>::infinity();
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(d[axis]) < 1e-12f) {
-            if (o[axis] < lo[axis] || o[axis] > hi[axis]) return std::nullopt;
+    for (int i = 0; i < 3; ++i) {
+        const float o = glm::dot(axis[i], ray.origin - center);
+        const float d = glm::dot(axis[i], ray.direction);
+        if (std::abs(d) < 1e-12f) {
+            if (o < -half[i] || o > half[i]) return std::nullopt;
             continue;
         }
-        float t1 = (lo[axis] - o[axis]) / d[axis];
-        float t2 = (hi[axis] - o[axis]) / d[axis];
+        float t1 = (-half[i] - o) / d;
+        float t2 = (half[i] - o) / d;
         if (t1 > t2) std::swap(t1, t2);
         tMin = std::max(tMin, t1);
         tMax = std::min(tMax, t2);
@@ -46,7 +75,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const World& world, const Ray& ray, 
         if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
         if (auto t = HitBox(*box, unit); t && *t <= maxDistance) hits.push_back({box, unit.GetPoint(*t), *t});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 

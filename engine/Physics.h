@@ -26,7 +26,8 @@ struct RaycastHit {
 
 struct Physics {
     // Every enabled collider on an active object whose layer is in the mask, hit within maxDistance,
-    // nearest first. A ray starting inside a box hits it at distance 0.
+    // nearest first. A ray starting inside a box hits it at distance 0. A collider on a UI element lies on its
+    // canvas's plane (UIQueries::WorldMatrix); one whose object is scaled to zero has no area and is never hit.
     static std::vector<RaycastHit> RaycastAll(const World& world, const Ray& ray,
                                               float maxDistance = std::numeric_limits<float>::infinity(),
                                               uint32_t layerMask = 0xFFFFFFFFu);

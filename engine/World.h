@@ -146,6 +146,10 @@ public:
     bool QuitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
 
+    // The class name of the game's current flow, shown in scene snapshots; empty while there is none.
+    void SetCurrentFlowName(std::string name) { _currentFlowName = std::move(name); }
+    const std::string& CurrentFlowName() const { return _currentFlowName; }
+
     // Logs an exception that escaped a callback, the way the engine reports it.
     void ReportException(const std::exception_ptr& error, const std::string& where);
 
@@ -184,6 +188,7 @@ private:
     Resources _resources;
     std::unique_ptr<Preferences> _preferences;
     std::string _deviceId;
+    std::string _currentFlowName;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
     std::unordered_map<std::type_index, WorldSystem*> _systemIndex;
 
