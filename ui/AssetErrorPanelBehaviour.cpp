@@ -1,6 +1,7 @@
 #include "ui/AssetErrorPanelBehaviour.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -63,6 +64,12 @@ std::string AssetErrorPanelBehaviour::Wrap(const std::string& message, size_t le
     }
     if (!line.empty()) flush();
     return out;
+}
+
+void AssetErrorPanelBehaviour::Describe(nlohmann::json& fields) const {
+    fields["shown"] = !_shown.empty();
+    fields["errorCount"] = _errorCount;
+    fields["text"] = _shown;
 }
 
 void AssetErrorPanelBehaviour::Awake() {

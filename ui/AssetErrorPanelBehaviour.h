@@ -22,6 +22,7 @@ public:
 
     // The text the panel shows, "" while hidden.
     const std::string& ShownText() const { return _shown; }
+    void Describe(nlohmann::json& fields) const override;
 
     // `message` broken at spaces (or anywhere in a word too long for a line) into lines of at most `length`
     // characters.
