@@ -131,9 +131,9 @@ int main(int argc, char** argv) {
         options.assetRoot = assetDir.empty() ? content::DefaultAssetRoot() : std::filesystem::path(assetDir);
         options.fallbackAssetRoot = content::ShippedAssetRoot();
         options.seed = seed;
+        options.logSinks.push_back(engine::Log::StdoutSink());
+        if (!logFile.empty()) options.logSinks.push_back(engine::Log::FileSink(logFile));
         engine::World world(options);
-        world.GetLog().AddSink(engine::Log::StdoutSink());
-        if (!logFile.empty()) world.GetLog().AddSink(engine::Log::FileSink(logFile));
         content::RegisterContent(world);
         content::StartGame(world);
         runner.Run(world);

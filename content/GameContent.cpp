@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 
-#include "services/KestraneDebuggerForceDisabler.h"
+#include "content/SystemScene.h"
+#include "content/TitleScene.h"
 #include "services/ServiceStartup.h"
-#include "services/SimpleAnalyticsInitializer.h"
-#include "ui/AssetErrorPanelBehaviour.h"
 
 namespace content {
 
@@ -17,14 +16,8 @@ std::filesystem::path DefaultAssetRoot() {
 std::filesystem::path ShippedAssetRoot() { return std::filesystem::path(BRINVALE_ASSET_DIR); }
 
 void RegisterContent(engine::World& world) {
-    world.RegisterScene(kSystemSceneName, [](engine::World& w, engine::Scene&) {
-        // The analytics components report the game start and hide the analytics debug panel when it starts.
-        engine::GameObject& analytics = w.CreateGameObject("Analytics");
-        analytics.AddComponent<services::SimpleAnalyticsInitializer>();
-        analytics.AddComponent<services::KestraneDebuggerForceDisabler>();
-        // A malformed asset shows on screen as well as in the log.
-        w.CreateUIObject("AssetErrors").AddComponent<ui::AssetErrorPanelBehaviour>();
-    });
+    RegisterSystemScene(world);
+    RegisterTitleScene(world);
 }
 
 void StartGame(engine::World& world) {

@@ -25,6 +25,8 @@ std::string ReadableTypeName(const std::type_info& type) {
 
 }  // namespace
 
+Subscription Component::Own(Subscription subscription) { return _owned.Add(std::move(subscription)); }
+
 const std::string& Component::ClassName() const {
     static std::mutex mutex;
     static std::unordered_map<std::type_index, std::string> names;

@@ -2,12 +2,18 @@
 // Components: behaviour attached to a game object, with the usual lifecycle
 // (Awake when created, OnEnable/OnDisable, Start before its first frame, Update/LateUpdate every frame,
 // OnDestroy) and the application's pause and quit notifications.
+//
+// Callbacks end with the component that starts them: what it subscribes it keeps with Own(...); tweens and
+// delayed calls it starts are tied with SetLink(*this); its member coroutines (Task.h) are tied to it
+// automatically. When the component or its object is destroyed, all of these end after OnDisable and before
+// OnDestroy, while the component's memory is still there.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Rx.h"
 
 namespace engine {
 
@@ -32,6 +38,13 @@ public:
     bool IsActiveAndEnabled() const;
     // True once Destroy was asked for this component or its object (the object still exists until frame end).
     bool IsDestroyRequested() const;
+
+    // Keeps `subscription` (or a timer, or anything disposable) until this component or its object is destroyed,
+    // then disposes it (after OnDisable, before OnDestroy; at once when that has already happened). A clone
+    // made by Instantiate starts with nothing owned. Returns the subscription.
+    Subscription Own(Subscription subscription);
+    // Forgets an owned item that has ended by itself, without disposing it.
+    void Disown(const Subscription& subscription) { _owned.Remove(subscription); }
 
     template <class T>
     T* GetComponent() const;
@@ -69,11 +82,14 @@ private:
     bool _started = false;
     bool _enabledInEffect = false;
     bool _destroyRequested = false;
+    // What ends with this component; a copy starts empty.
+    CompositeDisposable _owned;
 };
 
 // Base for concrete components: supplies CloneComponent through the copy constructor.
 // Handles (Ref) copied during Instantiate are redirected to the clones automatically.
-// Run-time state that must not be shared with clones (streams, tweens) is created in Awake or lazily.
+// Run-time state that must not be shared with clones (streams, tweens) is created in Awake or lazily, or held in
+// an engine::Runtime<T> member (Runtime.h), whose copy starts fresh.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
 public:

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name, bool withRectTransform) : _world(&world), _name(std::move(name)) {
+GameObject::GameObject(World& world, std::string name, bool withRectTransform)
+    : _world(&world), _name(std::move(name)) {
     std::unique_ptr<Transform> t;
     if (withRectTransform)
         t = std::make_unique<RectTransform>();
@@ -16,6 +17,9 @@ GameObject::GameObject(World& world, std::string name, bool withRectTransform) :
 }
 
 GameObject::~GameObject() {
+    // Normally the world has ended these already; what is left ends while every component is still whole.
+    _owned.Dispose();
+    for (auto& c : _components) c->_owned.Dispose();
     // Components go first (last added first); the transform, added first, goes last.
     while (!_components.empty()) _components.pop_back();
 }
@@ -77,7 +81,9 @@ bool Component::IsActiveAndEnabled() const {
     return _gameObject && _enabled && _gameObject->ActiveInHierarchy() && !_destroyRequested;
 }
 
-bool Component::IsDestroyRequested() const { return _destroyRequested || (_gameObject && _gameObject->_destroyRequested); }
+bool Component::IsDestroyRequested() const {
+    return _destroyRequested || (_gameObject && _gameObject->_destroyRequested);
+}
 
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;

@@ -42,6 +42,9 @@ public:
     Scene* GetScene() const { return _scene; }
     bool IsTemplate() const { return _scene == nullptr; }
     bool IsDestroyRequested() const { return _destroyRequested; }
+    // Keeps `subscription` until this object is destroyed, then disposes it before its components' OnDestroy
+    // (at once when that has already happened). Returns the subscription. See also Component::Own.
+    Subscription Own(Subscription subscription) { return _owned.Add(std::move(subscription)); }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -96,8 +99,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy && !IsTemplate()) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (Transform* child : _transform->Children())
-            child->GetGameObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : _transform->Children()) child->GetGameObject().CollectInChildren(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
@@ -113,6 +115,7 @@ private:
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    CompositeDisposable _owned;
 };
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "engine/Rx.h"
 
+#include <cstdio>
+
 namespace engine {
 
 namespace {
@@ -31,7 +33,15 @@ Subscription EmptySubscription() {
     return empty;
 }
 
-CompositeDisposable::~CompositeDisposable() { Dispose(); }
+CompositeDisposable::~CompositeDisposable() {
+    try {
+        Dispose();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[Exception] disposing: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "[Exception] disposing: unknown error\n");
+    }
+}
 
 Subscription CompositeDisposable::Add(Subscription item) {
     if (!item) return item;
@@ -47,11 +57,22 @@ void CompositeDisposable::Dispose() {
     Clear();
 }
 
+void CompositeDisposable::Remove(const Subscription& item) { std::erase(_items, item); }
+
 void CompositeDisposable::Clear() {
     // Disposing may add or clear again; work on what is held now.
     auto items = std::move(_items);
     _items.clear();
-    for (auto& item : items) item->Dispose();
+    // Every item ends even when one of them fails; the first failure is raised afterwards.
+    std::exception_ptr failure;
+    for (auto& item : items) {
+        try {
+            item->Dispose();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ public:
     virtual void Dispose() = 0;
 };
 
-// Ends a subscription (or a timer, or anything disposable). Dropping the handle ends nothing.
+// Ends a subscription (or a timer, or anything disposable). Dropping the handle ends nothing: a component keeps
+// what it subscribes with Own(...) (Component.h), so that it ends with the component; elsewhere keep the handle.
 using Subscription = std::shared_ptr<IDisposable>;
 
 // A subscription that runs `onDispose` on its first Dispose.
@@ -51,6 +52,8 @@ public:
     void Dispose() override;
     // Disposes what it holds and stays usable.
     void Clear();
+    // Forgets `item` without disposing it (it has ended by itself).
+    void Remove(const Subscription& item);
     bool IsDisposed() const { return _disposed; }
     std::size_t Count() const { return _items.size(); }
 
@@ -237,24 +240,25 @@ public:
     using ValueType = T;
     virtual ~IObservable() = default;
 
-    Subscription Subscribe(std::shared_ptr<IObserver<T>> observer) const {
+    // Subscribing answers the handle that ends the subscription; dropping it is a bug (the subscriber lives on).
+    [[nodiscard]] Subscription Subscribe(std::shared_ptr<IObserver<T>> observer) const {
         return SubscribeObserver(std::move(observer));
     }
     // Without an error handler, an error received is raised again inside the publisher's OnError call.
     template <detail::ValueHandler<T> NextF>
-    Subscription Subscribe(NextF onNext) const {
+    [[nodiscard]] Subscription Subscribe(NextF onNext) const {
         return Make(std::move(onNext), detail::RethrowError{}, detail::IgnoreCompleted{});
     }
     template <detail::ValueHandler<T> NextF, detail::ErrorHandler ErrorF>
-    Subscription Subscribe(NextF onNext, ErrorF onError) const {
+    [[nodiscard]] Subscription Subscribe(NextF onNext, ErrorF onError) const {
         return Make(std::move(onNext), std::move(onError), detail::IgnoreCompleted{});
     }
     template <detail::ValueHandler<T> NextF, detail::CompletedHandler CompletedF>
-    Subscription Subscribe(NextF onNext, CompletedF onCompleted) const {
+    [[nodiscard]] Subscription Subscribe(NextF onNext, CompletedF onCompleted) const {
         return Make(std::move(onNext), detail::RethrowError{}, std::move(onCompleted));
     }
     template <detail::ValueHandler<T> NextF, detail::ErrorHandler ErrorF, std::invocable<> CompletedF>
-    Subscription Subscribe(NextF onNext, ErrorF onError, CompletedF onCompleted) const {
+    [[nodiscard]] Subscription Subscribe(NextF onNext, ErrorF onError, CompletedF onCompleted) const {
         return Make(std::move(onNext), std::move(onError), std::move(onCompleted));
     }
 

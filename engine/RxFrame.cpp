@@ -21,14 +21,12 @@ public:
     ~ObjectSignals() override {
         // Reached without OnDestroy when the object never became active: end everything silently.
         _untilDisable.Clear();
-        _untilDestroy.Dispose();
     }
 
     Observable<Unit> UpdateSignal() {
         if (!_update) _update = std::make_shared<Subject<Unit>>();
         return _update->AsObservable();
     }
-    void AddUntilDestroy(const Subscription& s) { _untilDestroy.Add(s); }
     void AddUntilDisable(const Subscription& s) { _untilDisable.Add(s); }
     Subscription WhenDisabled(std::function<void()> action) {
         if (!_disabled) _disabled = std::make_shared<Subject<Unit>>();
@@ -51,7 +49,6 @@ protected:
     void OnDestroy() override {
         EndActivation();
         if (_update) _update->OnCompleted();
-        _untilDestroy.Dispose();
     }
 
 private:
@@ -62,7 +59,6 @@ private:
     std::shared_ptr<Subject<Unit>> _update;
     std::shared_ptr<Subject<Unit>> _disabled;
     CompositeDisposable _untilDisable;
-    CompositeDisposable _untilDestroy;
 };
 
 ObjectSignals& SignalsOf(GameObject& object) {
@@ -221,10 +217,9 @@ void InstallFrameStreams(World& world) { world.System<FrameStreams>(); }
 
 Observable<Unit> EveryUpdate(GameObject& object) { return SignalsOf(object).UpdateSignal(); }
 
-Subscription AddTo(Subscription subscription, GameObject& object) {
-    if (subscription) SignalsOf(object).AddUntilDestroy(subscription);
-    return subscription;
-}
+Subscription AddTo(Subscription subscription, GameObject& object) { return object.Own(std::move(subscription)); }
+
+Subscription AddTo(Subscription subscription, Component& component) { return component.Own(std::move(subscription)); }
 
 Subscription AddToDisable(Subscription subscription, GameObject& object) {
     if (!subscription) return subscription;
@@ -242,9 +237,7 @@ Subscription WhenDisabled(GameObject& object, std::function<void()> action) {
     return SignalsOf(object).WhenDisabled(std::move(action));
 }
 
-void DisposeWithObject(const Subscription& subscription, GameObject& object) {
-    SignalsOf(object).AddUntilDestroy(subscription);
-}
+void DisposeWithObject(const Subscription& subscription, GameObject& object) { object.Own(subscription); }
 
 }  // namespace detail
 

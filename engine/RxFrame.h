@@ -25,8 +25,10 @@ void InstallFrameStreams(World& world);
 // is destroyed.
 Observable<Unit> EveryUpdate(GameObject& object);
 
-// Disposes `subscription` when `object` is destroyed. Returns the subscription.
+// Disposes `subscription` when `object` is destroyed (before its components' OnDestroy). Returns the subscription.
 Subscription AddTo(Subscription subscription, GameObject& object);
+// Disposes `subscription` when `component` or its object is destroyed, as component.Own(subscription) does.
+Subscription AddTo(Subscription subscription, Component& component);
 // Disposes `subscription` when `object` is deactivated or destroyed (at once when it is inactive now).
 Subscription AddToDisable(Subscription subscription, GameObject& object);
 // `source` until `object` is deactivated or destroyed, then completion (at once when it is inactive now).

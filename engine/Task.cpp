@@ -8,39 +8,113 @@
 
 namespace engine::detail {
 
-namespace {
-
-struct Waiting {
-    std::coroutine_handle<> handle;
+// The coroutines of one world that wait for something outside any task.
+struct ParkedList {
+    std::vector<SuspensionPtr> waiting;
 };
 
-// The coroutines of one world that wait for an operation. They belong to the world: when it goes, so do they.
+namespace {
+
+// The coroutines of one world that wait. They belong to the world: when it goes, so do they.
 class TaskRegistry final : public WorldSystem {
 public:
-    explicit TaskRegistry(World& world) : _alive(std::make_shared<int>(0)), _anchor(_alive, &world) {}
-    ~TaskRegistry() override {
-        auto waiting = std::move(_waiting);
-        _waiting.clear();
-        for (auto& w : waiting)
-            if (auto h = std::exchange(w->handle, {})) h.destroy();
-    }
+    explicit TaskRegistry(World& world)
+        : _alive(std::make_shared<int>(0)), _anchor(_alive, &world), _parked(std::make_shared<ParkedList>()) {}
+    ~TaskRegistry() override { DropAll(); }
     const std::shared_ptr<World>& Anchor() const { return _anchor; }
-    std::weak_ptr<int> Alive() const { return _alive; }
-    void Add(std::shared_ptr<Waiting> w) { _waiting.push_back(std::move(w)); }
-    void Remove(const Waiting* w) {
-        std::erase_if(_waiting, [w](const std::shared_ptr<Waiting>& x) { return x.get() == w; });
+    void Add(const SuspensionPtr& s) {
+        s->parkedIn = _parked;
+        _parked->waiting.push_back(s);
+    }
+    void DropAll() {
+        // Dropping a coroutine may let others go too; work until none is left.
+        while (!_parked->waiting.empty()) {
+            auto waiting = std::move(_parked->waiting);
+            _parked->waiting.clear();
+            for (auto& s : waiting) {
+                s->parkedIn.reset();
+                Drop(s);
+            }
+        }
     }
 
 private:
     std::shared_ptr<int> _alive;
     // Shares ownership with `_alive`, so that anchors taken from it expire with this registry.
     std::shared_ptr<World> _anchor;
-    std::vector<std::shared_ptr<Waiting>> _waiting;
+    std::shared_ptr<ParkedList> _parked;
 };
+
+void Unpark(Suspension& s) {
+    if (auto list = s.parkedIn.lock())
+        std::erase_if(list->waiting, [&](const SuspensionPtr& x) { return x.get() == &s; });
+    s.parkedIn.reset();
+}
+
+void EndSource(Suspension& s) {
+    if (auto source = std::exchange(s.source, nullptr)) source->Dispose();
+}
+
+// Ends a task whose owner was destroyed.
+void Cancel(const std::shared_ptr<TaskStateBase>& state, World& world) {
+    if (state->done || state->canceled) return;
+    state->canceled = true;
+    auto waiting = state->waitingOn.lock();
+    if (!waiting || !waiting->handle) return;  // running now: it stops at its next co_await
+    state->done = true;
+    state->error = std::make_exception_ptr(TaskCanceledError());
+    if (auto awaiting = std::exchange(state->continuation, nullptr)) world.Post([awaiting] { Wake(awaiting); });
+    Drop(waiting);
+}
 
 }  // namespace
 
+Suspension::~Suspension() {
+    if (auto h = std::exchange(handle, {})) {
+        EndSource(*this);
+        h.destroy();
+    }
+}
+
 WorldAnchor AnchorOf(World& world) { return world.System<TaskRegistry>().Anchor(); }
+
+void Park(World& world, const SuspensionPtr& s) { world.System<TaskRegistry>().Add(s); }
+
+void Wake(const SuspensionPtr& s) {
+    auto h = std::exchange(s->handle, {});
+    if (!h) return;  // resumed or dropped already
+    Unpark(*s);
+    EndSource(*s);
+    h.resume();
+}
+
+void Drop(const SuspensionPtr& s) {
+    auto h = std::exchange(s->handle, {});
+    if (!h) return;
+    Unpark(*s);
+    EndSource(*s);
+    h.destroy();
+}
+
+void DropWaitingTasks(World& world) {
+    if (auto* registry = world.FindSystem<TaskRegistry>()) registry->DropAll();
+}
+
+void TieToOwner(const std::shared_ptr<TaskStateBase>& state, Component& owner) {
+    World* world = &owner.GetWorld();
+    state->anchor = AnchorOf(*world);
+    state->owner = Ref<Component>(owner);
+    std::weak_ptr<TaskStateBase> weak = state;
+    state->ownerTie = owner.Own(MakeSubscription([weak, world] {
+        if (auto s = weak.lock()) Cancel(s, *world);
+    }));
+}
+
+void Untie(TaskStateBase& state) {
+    auto tie = std::exchange(state.ownerTie, nullptr);
+    if (!tie) return;
+    if (Component* owner = state.owner.Get()) owner->Disown(tie);
+}
 
 void ReportUnobserved(const WorldAnchor& anchor, std::exception_ptr error) {
     if (auto world = anchor.lock()) {
@@ -54,18 +128,6 @@ void ReportUnobserved(const WorldAnchor& anchor, std::exception_ptr error) {
     } catch (...) {
         std::fprintf(stderr, "[Exception] unobserved task error: unknown error\n");
     }
-}
-
-void ResumeWhenDone(const std::shared_ptr<AsyncOperation>& operation, std::coroutine_handle<> waiting) {
-    TaskRegistry& registry = operation->GetWorld().System<TaskRegistry>();
-    auto entry = std::make_shared<Waiting>(Waiting{waiting});
-    registry.Add(entry);
-    operation->OnCompleted([entry, alive = registry.Alive(), owner = &registry] {
-        auto h = std::exchange(entry->handle, {});
-        if (!h) return;  // its world has gone and took the coroutine with it
-        if (alive.lock()) owner->Remove(entry.get());
-        h.resume();
-    });
 }
 
 }  // namespace engine::detail

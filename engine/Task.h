@@ -1,10 +1,17 @@
 #pragma once
 // Asynchronous tasks as C++20 coroutines. A function returning Task<T> runs at once, up to its first co_await of
-// a platform operation (std::shared_ptr<AsyncOperation>: a scene or resource load, whose result it answers) or
-// of another Task; it resumes on the main thread when that completes, and an awaited error is raised at the
+// a platform operation (std::shared_ptr<AsyncOperation>: a scene or resource load, whose result it answers), of
+// another Task, or of one of the steps in Await.h (a delay, the next frame, a condition, a stream's first value,
+// a tween's end); it resumes on the main thread when that completes, and an awaited error is raised at the
 // co_await. An error that nobody observes (by co_await, Result() or Error()) is reported to the log of the world
 // it last waited on (standard error when there is none) once no Task handle is left: never lost, never raised
-// into the frame loop. A task still waiting when its world goes is dropped.
+// into the frame loop. A task still waiting when its world goes is dropped: its coroutine is destroyed.
+//
+// Owner: a member coroutine of a component (or a coroutine whose first parameter is a component) belongs to that
+// component. When the component or its object is destroyed the task is cancelled: a waiting coroutine is
+// destroyed at once and never resumes (its locals are destroyed while the component is still whole); a running
+// one raises TaskCanceledError at its next co_await. A task awaiting a cancelled task gets TaskCanceledError at
+// its co_await on the next frame. Cancellation is never reported as an unobserved error.
 #include <any>
 #include <coroutine>
 #include <exception>
@@ -15,11 +22,18 @@
 #include <utility>
 
 #include "engine/AsyncOperation.h"
+#include "engine/Component.h"
 
 namespace engine {
 
 template <class T = void>
 class Task;
+
+// Raised at the co_await of a task whose owner was destroyed while it ran, and by the Result() of such a task.
+class TaskCanceledError : public std::runtime_error {
+public:
+    TaskCanceledError() : std::runtime_error("The task's owner was destroyed") {}
+};
 
 namespace detail {
 
@@ -27,23 +41,57 @@ namespace detail {
 using WorldAnchor = std::weak_ptr<World>;
 WorldAnchor AnchorOf(World& world);
 void ReportUnobserved(const WorldAnchor& anchor, std::exception_ptr error);
-// Resumes `waiting` when `operation` completes; the waiting coroutine is destroyed if its world goes first.
-void ResumeWhenDone(const std::shared_ptr<AsyncOperation>& operation, std::coroutine_handle<> waiting);
+
+struct ParkedList;
+
+// Where a suspended coroutine waits. Whoever resumes it takes the handle first, so that it resumes at most once.
+// A suspension that nobody can resume any more (its source and its world let go of it) destroys the coroutine.
+struct Suspension {
+    Suspension() = default;
+    Suspension(const Suspension&) = delete;
+    Suspension& operator=(const Suspension&) = delete;
+    ~Suspension();
+    std::coroutine_handle<> handle;
+    // What it waits on (a timer, a stream); ended when it resumes or is dropped.
+    Subscription source;
+    std::weak_ptr<ParkedList> parkedIn;
+};
+using SuspensionPtr = std::shared_ptr<Suspension>;
+
+// Registers `s` with `world`, which drops the coroutine if it goes first.
+void Park(World& world, const SuspensionPtr& s);
+// Resumes the coroutine waiting at `s`, if it still waits.
+void Wake(const SuspensionPtr& s);
+// Destroys the coroutine waiting at `s`, if it still waits.
+void Drop(const SuspensionPtr& s);
+// Destroys every coroutine still waiting in `world` (the world is ending).
+void DropWaitingTasks(World& world);
 
 struct TaskStateBase {
     TaskStateBase() = default;
     TaskStateBase(const TaskStateBase&) = delete;
     TaskStateBase& operator=(const TaskStateBase&) = delete;
     ~TaskStateBase() {
-        if (error && !observed) ReportUnobserved(anchor, error);
+        if (error && !observed && !canceled) ReportUnobserved(anchor, error);
     }
     std::exception_ptr error;
     bool done = false;
     bool observed = false;
-    // The coroutine awaiting this task; it is owned here until it resumes.
-    std::coroutine_handle<> continuation;
+    bool canceled = false;
+    // The coroutine awaiting this task.
+    SuspensionPtr continuation;
+    // Where this task's own coroutine waits now (owned by what it waits on).
+    std::weak_ptr<Suspension> waitingOn;
     WorldAnchor anchor;
+    // The owning component and the entry in its owned set that cancels this task.
+    Ref<Component> owner;
+    Subscription ownerTie;
 };
+
+// Ties `state` to `owner`: destroying the owner cancels the task.
+void TieToOwner(const std::shared_ptr<TaskStateBase>& state, Component& owner);
+// The task has finished: its owner forgets the tie.
+void Untie(TaskStateBase& state);
 
 template <class T>
 struct TaskState : TaskStateBase {
@@ -61,10 +109,37 @@ struct TaskState<void> : TaskStateBase {
     void Take() {}
 };
 
+// Wraps what a task awaits with the task's cancellation: a cancelled task does not wait again, it raises
+// TaskCanceledError. `Inner` offers await_ready, Register(suspension) and await_resume.
+template <class Inner>
+struct Awaiting {
+    Inner inner;
+    TaskStateBase* task;
+    bool await_ready() { return task->canceled || inner.await_ready(); }
+    void await_suspend(std::coroutine_handle<> waiting) {
+        auto s = std::make_shared<Suspension>();
+        s->handle = waiting;
+        try {
+            inner.Register(s);
+        } catch (...) {
+            s->handle = {};  // the coroutine goes on with the error, it is not dropped
+            throw;
+        }
+        task->waitingOn = s;
+    }
+    decltype(auto) await_resume() {
+        if (task->canceled) throw TaskCanceledError();
+        return inner.await_resume();
+    }
+};
+
 struct OperationAwaiter {
     std::shared_ptr<AsyncOperation> operation;
     bool await_ready() const { return operation->IsDone(); }
-    void await_suspend(std::coroutine_handle<> waiting) const { ResumeWhenDone(operation, waiting); }
+    void Register(const SuspensionPtr& s) const {
+        Park(operation->GetWorld(), s);
+        operation->OnCompleted([s] { Wake(s); });
+    }
     std::any await_resume() const {
         if (operation->Error()) std::rethrow_exception(operation->Error());
         return operation->Result();
@@ -76,9 +151,9 @@ struct TaskAwaiter {
     std::shared_ptr<TaskState<U>> awaited;
     WorldAnchor* inheritInto;
     bool await_ready() const { return awaited->done; }
-    void await_suspend(std::coroutine_handle<> waiting) const {
+    void Register(const SuspensionPtr& s) const {
         if (awaited->continuation) throw std::logic_error("A task can be awaited by one coroutine at a time");
-        awaited->continuation = waiting;
+        awaited->continuation = s;
     }
     U await_resume() const {
         if (inheritInto->expired()) *inheritInto = awaited->anchor;
@@ -93,12 +168,18 @@ struct PromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
 
     PromiseBase() = default;
+    // A member coroutine of a component (or one whose first parameter is a component) belongs to it.
+    template <class First, class... Rest>
+    explicit PromiseBase(First& first, Rest&... /*rest*/) {
+        if constexpr (std::is_convertible_v<First*, const Component*>)
+            TieToOwner(state, const_cast<Component&>(static_cast<const Component&>(first)));
+    }
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
     ~PromiseBase() {
         // Destroyed while waiting (its world went away): whoever awaited it can never resume either.
         if (!state->done)
-            if (auto waiting = std::exchange(state->continuation, {})) waiting.destroy();
+            if (auto waiting = std::exchange(state->continuation, nullptr)) Drop(waiting);
     }
 
     Task<T> get_return_object();
@@ -109,26 +190,37 @@ struct PromiseBase {
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> finished) noexcept {
             std::shared_ptr<TaskState<T>> s = finished.promise().state;
             s->done = true;
-            std::coroutine_handle<> next = std::exchange(s->continuation, {});
+            Untie(*s);
+            SuspensionPtr next = std::exchange(s->continuation, nullptr);
             finished.destroy();
-            return next ? next : std::noop_coroutine();
+            std::coroutine_handle<> resume = next ? std::exchange(next->handle, {}) : std::coroutine_handle<>{};
+            return resume ? resume : std::noop_coroutine();
         }
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void unhandled_exception() noexcept { state->error = std::current_exception(); }
 
-    OperationAwaiter await_transform(std::shared_ptr<AsyncOperation> operation) {
+    Awaiting<OperationAwaiter> await_transform(std::shared_ptr<AsyncOperation> operation) {
         if (!operation) throw std::invalid_argument("A task awaited a missing operation");
         state->anchor = AnchorOf(operation->GetWorld());
-        return {std::move(operation)};
+        return {{std::move(operation)}, state.get()};
     }
     template <class U>
-    TaskAwaiter<U> await_transform(const Task<U>& task);
+    Awaiting<TaskAwaiter<U>> await_transform(const Task<U>& task);
+    // The steps of Await.h: anything that offers await_ready, Register(suspension) and await_resume.
+    template <class Step>
+    requires requires(Step& s, const SuspensionPtr& p) {
+        s.await_ready();
+        s.Register(p);
+        s.await_resume();
+    }
+    Awaiting<Step> await_transform(Step step) { return {std::move(step), state.get()}; }
 };
 
 template <class T>
 struct Promise : PromiseBase<T> {
+    using PromiseBase<T>::PromiseBase;
     template <class V>
     requires std::is_convertible_v<V&&, T>
     void return_value(V&& value) { this->state->value.emplace(std::forward<V>(value)); }
@@ -136,6 +228,7 @@ struct Promise : PromiseBase<T> {
 
 template <>
 struct Promise<void> : PromiseBase<void> {
+    using PromiseBase<void>::PromiseBase;
     void return_void() {}
 };
 
@@ -150,6 +243,8 @@ public:
     Task() = default;
 
     bool IsDone() const { return _state && _state->done; }
+    // True once its owner was destroyed before it finished.
+    bool IsCanceled() const { return _state && _state->canceled; }
     // The error the task ended with (none while it runs or when it succeeded). Reading it observes it.
     std::exception_ptr Error() const {
         if (!_state) return nullptr;
@@ -178,9 +273,9 @@ Task<T> detail::PromiseBase<T>::get_return_object() {
 
 template <class T>
 template <class U>
-detail::TaskAwaiter<U> detail::PromiseBase<T>::await_transform(const Task<U>& task) {
+detail::Awaiting<detail::TaskAwaiter<U>> detail::PromiseBase<T>::await_transform(const Task<U>& task) {
     if (!task._state) throw std::invalid_argument("A task awaited a handle to no task");
-    return {task._state, &state->anchor};
+    return {{task._state, &state->anchor}, state.get()};
 }
 
 }  // namespace engine

@@ -35,7 +35,7 @@ enum class eTweenState : uint8_t { Playing, Completed, Killed };
 struct TweenExtras {
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
-    Ref<GameObject> link;
+    Ref<Object> link;
 };
 
 // One tween's state; the kind says which record type it is.
@@ -526,13 +526,17 @@ Tween& Tween::SetLoops(int loops) {
     return *this;
 }
 
-Tween& Tween::SetLink(GameObject& object) {
+Tween& Tween::SetLink(Object& owner) {
     if (_record) {
-        _record->Extras().link = Ref<GameObject>(object);
+        _record->Extras().link = Ref<Object>(owner);
         _record->linkToken = _record->extras->link.Token().get();
     }
     return *this;
 }
+
+Tween& Tween::SetLink(GameObject& object) { return SetLink(static_cast<Object&>(object)); }
+
+Tween& Tween::SetLink(Component& component) { return SetLink(static_cast<Object&>(component)); }
 
 Tween& Tween::SetUnscaled(bool unscaled) {
     if (_record) _record->unscaled = unscaled;

@@ -36,8 +36,11 @@ public:
     Tween& SetEase(eEase curve);
     // How many times it plays; -1 plays on without end. Each time restarts from the start value.
     Tween& SetLoops(int loops);
-    // Killed, without completing, when `object` is destroyed.
+    // Killed, without completing, when `object` is destroyed; its callbacks never run after that.
     Tween& SetLink(GameObject& object);
+    // Killed, without completing, when `component` (or its object) is destroyed. A component ties every tween
+    // whose callbacks or getter and setter reach into it this way.
+    Tween& SetLink(Component& component);
     // Counts unscaled time, so it runs on at time scale 0.
     Tween& SetUnscaled(bool unscaled = true);
     // Runs after every change of the value.
@@ -51,6 +54,7 @@ public:
 protected:
     friend class TweenManager;
     friend class Sequence;
+    Tween& SetLink(Object& owner);
     explicit Tween(std::shared_ptr<detail::TweenRecord> record) : _record(std::move(record)) {}
     std::shared_ptr<detail::TweenRecord> _record;
 };
@@ -82,16 +86,20 @@ public:
     TweenManager& operator=(const TweenManager&) = delete;
 
     // Values: `getter` is read once when the tween starts, `setter` is called on every change.
-    Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
-    Tween To(std::function<double()> getter, std::function<void(double)> setter, double endValue, float duration);
-    Tween To(std::function<int64_t()> getter, std::function<void(int64_t)> setter, int64_t endValue, float duration);
-    Tween To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 endValue,
-             float duration);
-    Tween To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 endValue,
-             float duration);
+    // Dropping the handle of a value tween or a delayed call is a bug: tie it to its owner with SetLink first.
+    [[nodiscard]] Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                           float duration);
+    [[nodiscard]] Tween To(std::function<double()> getter, std::function<void(double)> setter, double endValue,
+                           float duration);
+    [[nodiscard]] Tween To(std::function<int64_t()> getter, std::function<void(int64_t)> setter, int64_t endValue,
+                           float duration);
+    [[nodiscard]] Tween To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 endValue,
+                           float duration);
+    [[nodiscard]] Tween To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 endValue,
+                           float duration);
     // Also colours (r, g, b, a).
-    Tween To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter, glm::vec4 endValue,
-             float duration);
+    [[nodiscard]] Tween To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter, glm::vec4 endValue,
+                           float duration);
 
     // Transforms. A tween whose target is destroyed stops.
     Tween MoveLocal(Transform& target, glm::vec3 to, float duration);
@@ -113,9 +121,9 @@ public:
     Tween ShakePosition(Transform& target, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
                         bool snapping = false, bool fadeOut = true);
 
-    Sequence NewSequence();
+    [[nodiscard]] Sequence NewSequence();
     // Runs `action` after `seconds` of the chosen time. The handle can kill it first.
-    Tween DelayedCall(float seconds, std::function<void()> action, eTimeBase base = eTimeBase::Game);
+    [[nodiscard]] Tween DelayedCall(float seconds, std::function<void()> action, eTimeBase base = eTimeBase::Game);
 
     // Tweens started and not yet ended, the steps of sequences not counted.
     std::size_t ActiveCount() const;

@@ -12,11 +12,14 @@
 #include "engine/DataFiles.h"
 #include "engine/Input.h"
 #include "engine/RxFrame.h"
+#include "engine/Task.h"
 #include "engine/Tween.h"
 
 namespace engine {
 
 World::World(WorldOptions options) : _options(std::move(options)), _random(_options.seed), _resources(*this) {
+    for (Log::Sink& sink : _options.logSinks) _log.AddSink(std::move(sink));
+    _options.logSinks.clear();
     _resources.SetAssetRoot(_options.assetRoot);
     _resources.SetFallbackAssetRoot(_options.fallbackAssetRoot);
     _preferences = std::make_unique<Preferences>(
@@ -28,10 +31,14 @@ World::World(WorldOptions options) : _options(std::move(options)), _random(_opti
 }
 
 World::~World() {
+    // Waiting tasks go first, so that nothing resumes while the world comes apart.
+    detail::DropWaitingTasks(*this);
     for (auto& o : _objects) MarkForDestroy(*o);
     _hasDestroyRequests = true;
     FlushDestroyed();
     _objects.clear();
+    _posted.clear();
+    detail::DropWaitingTasks(*this);
 }
 
 namespace {
@@ -270,17 +277,28 @@ void World::MarkForDestroy(GameObject& object) {
 void World::FlushDestroyed() {
     while (_hasDestroyRequests) {
         _hasDestroyRequests = false;
-        // Lifecycle ends first, while every object is still whole.
+        // Lifecycle ends first, while every object is still whole: per object, OnDisable, then what the object
+        // and its doomed components own is disposed, then OnDestroy.
         for (size_t i = 0; i < _objects.size(); ++i) {
             GameObject& go = *_objects[i];
+            bool any = false;
             for (size_t k = 0; k < go._components.size(); ++k) {
                 Component& c = *go._components[k];
                 if (!c._destroyRequested || !c._gameObject) continue;
+                any = true;
                 if (c._enabledInEffect) DeactivateComponent(c);
-                if (c._awoken) {
-                    c._awoken = false;
-                    Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-                }
+            }
+            if (!any) continue;
+            if (go._destroyRequested) DisposeOwned(go._owned, go._name);
+            for (size_t k = 0; k < go._components.size(); ++k) {
+                Component& c = *go._components[k];
+                if (c._destroyRequested && c._gameObject) DisposeOwned(c._owned, go._name);
+            }
+            for (size_t k = 0; k < go._components.size(); ++k) {
+                Component& c = *go._components[k];
+                if (!c._destroyRequested || !c._gameObject || !c._awoken) continue;
+                c._awoken = false;
+                Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
             }
         }
         if (_hasDestroyRequests) continue;  // callbacks asked for more; end their lifecycles too
@@ -441,6 +459,14 @@ void World::Guarded(Component& c, const char* where, F&& f) {
     } catch (...) {
         ReportException(std::current_exception(),
                         fmt::format("{} of {}", where, c._gameObject ? c._gameObject->_name : "?"));
+    }
+}
+
+void World::DisposeOwned(CompositeDisposable& owned, const std::string& objectName) {
+    try {
+        owned.Dispose();
+    } catch (...) {
+        ReportException(std::current_exception(), "ending what " + objectName + " owned");
     }
 }
 

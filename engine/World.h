@@ -39,12 +39,14 @@ struct WorldOptions {
     std::filesystem::path dataDir;
     // Where data assets are found by resource path.
     std::filesystem::path assetRoot;
-    // Where an asset that assetRoot lacks is found instead (empty: nowhere).
-    std::filesystem::path fallbackAssetRoot;
     uint64_t seed = 1;
     // Reference screen size in pixels (portrait).
     float screenWidth = 1080;
     float screenHeight = 1920;
+    // Log sinks attached before the world does anything, so that they also see what its construction reports.
+    std::vector<Log::Sink> logSinks;
+    // Where an asset that assetRoot lacks is found instead (empty: nowhere).
+    std::filesystem::path fallbackAssetRoot;
 };
 
 class SceneLoadError : public std::runtime_error {
@@ -71,6 +73,12 @@ public:
     const std::string& DeviceId();
     std::string PlatformName() const { return "Linux"; }
 
+    // The service of type T if it has been made, else nullptr.
+    template <class T>
+    T* FindSystem() const {
+        auto it = _systemIndex.find(typeid(T));
+        return it == _systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
     // A lazily created per-world service.
     template <class T>
     T& System() {
@@ -176,6 +184,7 @@ private:
     void OnComponentAdded(Component& c);
     void MarkForDestroy(GameObject& object);
     void FlushDestroyed();
+    void DisposeOwned(CompositeDisposable& owned, const std::string& objectName);
     void RunStarts();
     template <class F>
     void Guarded(Component& c, const char* where, F&& f);

@@ -3,27 +3,48 @@
 // and characters, builds the current stage's grid, turns the gestures into grab, drag and drop, judges merges
 // and rescues, moves the camera from stage to stage and opens the result panels, whose buttons publish the
 // outcome streams of InGameBehaviour.
+#include <glm/glm.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <vector>
 
+#include "config/ItemConfig.h"
+#include "config/LayoutData.h"
+#include "config/LevelDesignData.h"
+#include "config/LinkLogicType.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Rx.h"
 #include "engine/Transform.h"
+#include "engine/Tween.h"
 #include "engine/UI.h"
+#include "ingame/BackgroundBehaviour.h"
+#include "ingame/CameraHitRay.h"
+#include "ingame/GrabItemBehaviour.h"
+#include "ingame/ItemBackgroundGridBehaviour.h"
+#include "ingame/ProgressStone.h"
+#include "ingame/RescueTargetBalloon.h"
+#include "ingame/SharkActorItemBehaviour.h"
 #include "ingame/InGameBehaviour.h"
+#include "ingame/RescueTarget.h"
 #include "ingame/eOperationStep.h"
 #include "input/SwipeGesture.h"
 
 namespace ingame {
 
-class BackgroundBehaviour;
-class GrabItemBehaviour;
-class ItemBackgroundGridBehaviour;
-class ProgressStone;
-class SharkActorItemBehaviour;
-
 class BrinvaleController : public engine::ComponentT<BrinvaleController, InGameBehaviour> {
 public:
+    // How long the failure presentations last before the failure panel opens.
+    static constexpr float kPlainFailurePanelSeconds = 2.2f;
+    static constexpr float kSharkFailurePanelSeconds = 3.6f;
+    static constexpr float kStageClearPauseSeconds = 1.05f;
+    static constexpr float kCameraPanSeconds = 2.0f;
+    static constexpr float kBootSeconds = 0.1f;
+    // The animator trigger of a failed character or background.
+    static const int IsFailed;
+
     // Set in the scene.
     engine::Ref<engine::RectTransform> gridCanvasRoot;
     engine::Ref<GrabItemBehaviour> sourceGrid;
@@ -45,6 +66,133 @@ public:
 
     // Asks for the level to be played again, as the failure panel's retry button does.
     void RestartScene() override;
+
+    void StepTo(eOperationStep step) { _operationStep = step; }
+    void LockInteraction() { _isInteractable = false; }
+    void UnlockInteraction() { _isInteractable = true; }
+    // An editor aid: there is no debugger to break into here, so it only logs.
+    void DebugBreakPoint();
+
+    // What the level shows now, for tests, tools and the scene snapshot.
+    int LoopedLevel() const { return _userLv; }
+    int LoopedStage() const { return _userStage; }
+    eOperationStep OperationStep() const { return _operationStep; }
+    bool IsInteractable() const { return _isInteractable; }
+    int TutorialStep() const { return _tutorialStep; }
+    GrabItemBehaviour* GrabObject() const { return _grabObject.Get(); }
+    // The current stage's cell (column, row); nullptr outside the grid.
+    GrabItemBehaviour* GridItem(int column, int row) const;
+    ItemBackgroundGridBehaviour* CellBackground(int column, int row) const;
+    glm::ivec2 GridSize() const;
+    // The rest position of a cell inside the grid canvas.
+    glm::vec3 CellRestPosition(int column, int row) const;
+    const std::vector<std::vector<RescueTarget>>& RescueTargets() const { return _rescueTargetList; }
+    const std::vector<engine::Ref<BackgroundBehaviour>>& Backgrounds() const { return _backgroundList; }
+
+    // Shows the binding a character asks to be freed from (tape, rope or chain) and hides the other two;
+    // DontUse leaves the three as authored.
+    static void TrySpecificItemLogic(eLinkLogicType logicType, engine::GameObject* gameObj);
+
+    void Describe(nlohmann::json& fields) const override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // --- start sequence and stage start
+    void LoadConfigs();
+    void FixLoopLvFromLoadedLv();
+    void ReloadLevelFromUser();
+    void InitializeStage();
+
+    // --- stage construction
+    void InitializeBackground();
+    BackgroundBehaviour* CreateNextBackground();
+    void InitializeRescueTargets();
+    engine::Animator* CreateNextRescueActor();
+    void SetupWithCreateBalloonItem(RescueTargetBalloon* behaviour, const LayoutData& layoutData);
+    void SetupSpawnWorldPosTable(int lv, int stage);
+    void DestroyAllOldGrids();
+    void DestroyAllOldGridBackgrounds();
+    void CreateItemOnStageByLevelDesignData();
+    void SetupWithCreateGridItemBackground(int x, int y, ItemBackgroundGridBehaviour* bg, glm::vec3 stayWorldPos);
+    void SetupWithCreateInnerGridItem(int x, int y, GrabItemBehaviour* gridItem, const LayoutData& layoutData,
+                                      glm::vec3 stayWorldPos, bool cantGrabMode, bool colliderDisable);
+
+    // --- grab, drag, drop and merge
+    void TryGrab();
+    void DragMove();
+    void TryDrop(bool calledByPauseMenuOpen);
+    void TryCancelGrab(bool isMergeBack);
+    glm::vec3 GetWorldPosInCanvasFromScreenPos(glm::vec3 screenPoint) const;
+    bool JudgeMergeOrRescueTap();
+    bool JudgeSwapToEmptyGrid(glm::ivec2& index);
+    void UpdateMergeAbleCheckMarkAllItems();
+    void OnFinishedMerge(GrabItemBehaviour* mover, GrabItemBehaviour* goal);
+    glm::vec3 PointerPosition() const;
+
+    // --- rescue judgement
+    bool JudgeDropRescueArea();
+    void FailWithPlainPresentation();
+    void FailWithSharkAttack();
+    void OnFinishedRescue(GrabItemBehaviour* mover, RescueTargetBalloon* balloon);
+    std::vector<RescueTarget>* CurrentTargets();
+    const std::vector<RescueTarget>* CurrentTargets() const;
+
+    // --- stage progression, results and pause
+    bool IsClearStage() const;
+    bool IsLvClear(int gameLv, int stageIndex) const;
+    void AllHideItems();
+    void CompleteCurrentStageProgressUI();
+    void GoToNextStage();
+    void OpenResultSuccess();
+    void OpenResultFailed();
+    void SendTrackingEventStart();
+    void SendTrackingEventComplete();
+    void SendTrackingEventFailed();
+    void SetProgressUI(int lv, int loopedLv, int currentStage);
+    void InitializeOptionMenu();
+    void OpenPauseMenu();
+    void PlaySe(ui::SoundManager::eSeType seType);
+    void Vibrate(haptics::eHapticType type);
+    // A delayed call on unscaled time that ends with the controller.
+    void After(float seconds, std::function<void()> action);
+
+    // --- tutorial
+    void UpdateTutorialFinger(int step, bool context);
+    void SetRouteOfTutorialFingerMove(glm::vec2 fromPos, glm::vec2 toPos);
+    void HideTutorialFinger();
+
+    template <class T>
+    using Grid = std::vector<std::vector<T>>;
+
+    std::vector<engine::Ref<BackgroundBehaviour>> _backgroundList;
+    std::vector<std::vector<RescueTarget>> _rescueTargetList;
+    Grid<engine::Ref<GrabItemBehaviour>> _grids;
+    Grid<glm::vec3> _gridWorldPos;
+    Grid<engine::Ref<ItemBackgroundGridBehaviour>> _itemBackGround;
+    int _instantiateBackgroundIndex = 0;
+    int _instantiateRescueActorIndex = 0;
+    std::shared_ptr<ItemConfig> _itemConfig;
+    std::shared_ptr<LevelDesignData> _lvDesignData;
+    eOperationStep _operationStep = eOperationStep::BootIn;
+    int _tutorialStep = 0;
+    int _userLv = 0;
+    int _userStage = 0;
+    engine::Ref<GrabItemBehaviour> _grabObject;
+    std::optional<CameraHitRay> _grabStartHitRay;
+    std::optional<CameraHitRay> _bgGridHitRay;
+    std::optional<CameraHitRay> _dragHitRay;
+    std::optional<CameraHitRay> _throwAreaHitRay;
+    bool _isInteractable = false;
+    engine::Tween _tutorialFingerTween;
+    // A failing drop ends the level: nothing that lands afterwards clears a stage.
+    bool _isFailed = false;
+    // The subscriptions on the current grid's items, ended when the grid is replaced.
+    engine::CompositeDisposable _gridSubscriptions;
+    engine::CompositeDisposable _subscriptions;
 };
 
 }  // namespace ingame

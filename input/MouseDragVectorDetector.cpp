@@ -14,18 +14,19 @@ MouseDragVectorDetector::MouseDragVectorDetector()
 
 MouseDragVectorDetector& MouseDragVectorDetector::SetMonoBehaviour(engine::Component& component) {
     engine::Input& pointer = component.GetWorld().System<engine::Input>();
-    engine::Observable<engine::Unit> everyFrame = engine::EveryUpdate(component.GetGameObject());
+    engine::GameObject& object = component.GetGameObject();
+    engine::Observable<engine::Unit> everyFrame = engine::EveryUpdate(object);
 
     // Runs before the vector in each frame, so the press frame measures from the press point.
-    everyFrame->Subscribe([&pointer, tapStartPos = _tapStartPos] {
+    object.Own(everyFrame->Subscribe([&pointer, tapStartPos = _tapStartPos] {
         if (pointer.GetMouseButtonDown(0)) *tapStartPos = pointer.MousePosition();
-    });
+    }));
 
     struct Polling {
         bool sampled = false;
         std::optional<glm::vec3> previous;
     };
-    everyFrame->Subscribe(
+    object.Own(everyFrame->Subscribe(
         [&pointer, tapStartPos = _tapStartPos, stream = _onDragStream, polling = std::make_shared<Polling>()] {
             const glm::vec3 sample = pointer.MousePosition();
             if (!std::exchange(polling->sampled, true)) return;
@@ -35,7 +36,7 @@ MouseDragVectorDetector& MouseDragVectorDetector::SetMonoBehaviour(engine::Compo
             polling->previous = vector;
             if (unchanged || !pointer.GetMouseButton(0)) return;
             stream->OnNext({vector.x, vector.y});
-        });
+        }));
     return *this;
 }
 

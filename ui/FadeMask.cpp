@@ -8,6 +8,8 @@ void FadeMask::Awake() {
     if (!maskImage) maskImage = GetComponent<engine::Image>();
     if (!maskImage) return;
     _defaultColor = maskImage->color;
+    // A mask the scene shows covering the screen fades out from there rather than vanishing at the first hide.
+    if (maskImage->Enabled()) _alpha = maskImage->color.a;
     if (duration <= 0) duration = kDefaultDuration;
 }
 

@@ -17,7 +17,8 @@ void ReportAllocations(benchmark::State& state, std::size_t allocations, const c
 void BM_StreamPublish(benchmark::State& state) {
     auto stream = std::make_shared<engine::Subject<int>>();
     int64_t sum = 0;
-    for (int64_t i = 0; i < state.range(0); ++i) stream->Subscribe([&sum](int v) { sum += v; });
+    engine::CompositeDisposable subscriptions;
+    for (int64_t i = 0; i < state.range(0); ++i) subscriptions.Add(stream->Subscribe([&sum](int v) { sum += v; }));
     int value = 0;
     const std::size_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -30,7 +31,8 @@ void BM_StreamPublish(benchmark::State& state) {
 void BM_ObservableValueChange(benchmark::State& state) {
     engine::ReactiveProperty<int> property = 0;
     int64_t sum = 0;
-    for (int64_t i = 0; i < state.range(0); ++i) property.Subscribe([&sum](int v) { sum += v; });
+    engine::CompositeDisposable subscriptions;
+    for (int64_t i = 0; i < state.range(0); ++i) subscriptions.Add(property.Subscribe([&sum](int v) { sum += v; }));
     int value = 0;
     const std::size_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -42,7 +44,8 @@ void BM_ObservableValueChange(benchmark::State& state) {
 
 void BM_SubscribeAndDispose(benchmark::State& state) {
     auto stream = std::make_shared<engine::Subject<int>>();
-    for (int i = 0; i < 3; ++i) stream->Subscribe([](int) {});
+    engine::CompositeDisposable others;
+    for (int i = 0; i < 3; ++i) others.Add(stream->Subscribe([](int) {}));
     int64_t sum = 0;
     const std::size_t before = bench::AllocationCount();
     for (auto _ : state) {

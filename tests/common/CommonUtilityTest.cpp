@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/CommonUtility.h"
+#include "tests/testkit/ErrorWatch.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ TEST(CommonHelpers, WhiteSpaceIsUnicodeWhiteSpace) {
 
 TEST(CommonHelpers, SceneObjectHelpersActOnRealObjects) {
     engine::World w;
+    testkit::ErrorWatch errors(w.GetLog());
     w.RegisterScene("S", [](engine::World&, engine::Scene&) {});
     w.LoadScene("S");
     engine::GameObject& go = w.CreateGameObject("Go");

@@ -211,6 +211,7 @@ TEST(ItemConfigResource, MalformedAssetIsLoggedOnceAndAnswersAsEmpty) {
     WriteFile(assets.Path() / "InGame/ItemConfig.json",
               R"({"configs": [{"itemType": "Ship"}, {"itemType": "Sharc"}]})");
     testkit::Harness h(engine::WorldOptions{.assetRoot = assets.Path()});
+    h.ExpectError("[ItemConfig] InGame/ItemConfig");
     const auto config = h.World().GetResources().Load<ItemConfig>("InGame/ItemConfig");
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(config->configs.empty());

@@ -427,6 +427,7 @@ TEST(LevelDesignResource, MalformedAssetIsLoggedOnceAndAnswersNoLevels) {
     std::ofstream(assets.Path() / "LvData/LevelConfig.json")
         << R"({"levels": [{"largeLevelHeader": {"sceneFileName": 5}}]})";
     testkit::Harness h(engine::WorldOptions{.assetRoot = assets.Path()});
+    h.ExpectError("[LevelDesignData] LvData/LevelConfig");
     const auto design = h.World().GetResources().Load<LevelDesignData>("LvData/LevelConfig");
     ASSERT_NE(design, nullptr);
     EXPECT_EQ(design->GetLvLength(), 0);

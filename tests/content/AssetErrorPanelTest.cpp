@@ -7,13 +7,14 @@
 #include "config/LevelDesignData.h"
 #include "content/GameContent.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/UI.h"
 #include "tests/testkit/Harness.h"
 #include "ui/AssetErrorPanelBehaviour.h"
 
 namespace {
 
-// The game started on an asset folder that holds `files` and takes the rest from the shipped assets.
+// A scene holding the panel, on an asset folder that holds `files` and takes the rest from the shipped assets.
 struct GameOnAssets {
     using Files = std::vector<std::pair<std::string, std::string>>;
     explicit GameOnAssets(const Files& files)
@@ -23,8 +24,10 @@ struct GameOnAssets {
             std::filesystem::create_directories((assets.Path() / name).parent_path());
             std::ofstream(assets.Path() / name, std::ios::binary) << text;
         }
-        content::RegisterContent(h.World());
-        content::StartGame(h.World());
+        h.World().RegisterScene("Panel", [](engine::World& w, engine::Scene&) {
+            w.CreateUIObject("AssetErrors").AddComponent<ui::AssetErrorPanelBehaviour>();
+        });
+        h.World().LoadScene("Panel");
         h.Step(2);
     }
     // The text on screen: the panel's label while it is shown, else nothing.
@@ -45,6 +48,7 @@ struct GameOnAssets {
 TEST(AssetErrorPanel, AMalformedAssetShowsItsFileAndPlaceOnScreen) {
     GameOnAssets game(
         GameOnAssets::Files{{"LvData/LevelConfig.json", "{\"levels\": [\n  {\"largeLevelHeader\": 1e400}]}"}});
+    game.h.ExpectError("LevelConfig.json) is malformed at line 2, column 24");
     EXPECT_EQ(game.ShownText(), "") << "nothing has read the asset yet";
     // As the in-game controller does when a level starts.
     ASSERT_NE(game.h.World().GetResources().Load<LevelDesignData>("LvData/LevelConfig"), nullptr);
@@ -61,7 +65,6 @@ TEST(AssetErrorPanel, AMalformedAssetShowsItsFileAndPlaceOnScreen) {
               std::string::npos)
         << shown;
     EXPECT_EQ(shown.find("ItemConfig"), std::string::npos) << "the shipped item configuration is fine";
-    EXPECT_TRUE(game.h.Log().Contains("is malformed at line 2, column 24"));
     for (size_t start = 0; start < shown.size();) {
         const size_t end = std::min(shown.find('\n', start), shown.size());
         EXPECT_LE(end - start, ui::AssetErrorPanelBehaviour::kLineLength) << shown.substr(start, end - start);

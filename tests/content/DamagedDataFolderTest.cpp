@@ -9,6 +9,7 @@
 
 #include "content/GameContent.h"
 #include "services/AnalyticsInitializer.h"
+#include "tests/content/ChainFixture.h"
 #include "tests/testkit/Harness.h"
 
 namespace {
@@ -42,9 +43,10 @@ TEST_P(DamagedDataFolder, StartsTheGameKeepsTheDamagedBytesAndSaysSoOnce) {
         else
             std::ofstream(dir.Path() / name, std::ios::binary) << bytes;
     }
-    testkit::Harness h(engine::WorldOptions{.dataDir = dir.Path(), .assetRoot = content::DefaultAssetRoot()});
-    content::RegisterContent(h.World());
-    content::StartGame(h.World());
+    chaintest::Chain chain(dir.Path());
+    testkit::Harness& h = chain.h;
+    if (!c.errorTag.empty()) h.ExpectError(c.errorTag);
+    chain.Start();
     h.Step(3);
 
     // The game started and reported it, with a usable device identifier behind its ad user id.
@@ -105,13 +107,14 @@ TEST(DamagedDataFolder, AnIntactFolderKeepsItsDeviceIdPreferencesAndEvents) {
     std::ofstream(dir.Path() / "device-id") << "0123abcd\r\n";
     std::ofstream(dir.Path() / "prefs.json") << "{\"AdMediationUserId\": \"kept\", \"other\": \"also kept\"}";
     std::ofstream(dir.Path() / "analytics.jsonl") << "{\"event\":\"GameStart\"}\n";
-    testkit::Harness h(engine::WorldOptions{.dataDir = dir.Path(), .assetRoot = content::DefaultAssetRoot()});
-    content::RegisterContent(h.World());
-    content::StartGame(h.World());
+    chaintest::Chain chain(dir.Path());
+    testkit::Harness& h = chain.h;
+    chain.Start();
     h.Step(3);
     EXPECT_EQ(h.World().DeviceId(), "0123abcd") << "a line end written on another system still reads";
     EXPECT_EQ(h.World().GetPreferences().GetString(services::AnalyticsInitializer::AdUserIdKey), "kept");
     EXPECT_EQ(h.World().GetPreferences().GetString("other"), "also kept");
-    EXPECT_EQ(Read(dir.Path() / "analytics.jsonl"), "{\"event\":\"GameStart\"}\n{\"event\":\"GameStart\"}\n");
+    EXPECT_EQ(Read(dir.Path() / "analytics.jsonl").rfind("{\"event\":\"GameStart\"}\n{\"event\":\"GameStart\"}\n", 0),
+              0u);
     for (const auto& line : h.Log().Lines()) EXPECT_NE(line.channel, engine::eLogChannel::Error) << line.text;
 }

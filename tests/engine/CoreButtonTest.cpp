@@ -11,6 +11,7 @@ struct Screen : ::testing::Test {
     testkit::Harness h;
     engine::World& w = h.World();
     engine::GameObject* canvas = nullptr;
+    engine::CompositeDisposable subscriptions;
     void SetUp() override {
         w.RegisterScene("S", [](engine::World&, engine::Scene&) {});
         w.LoadScene("S");
@@ -30,7 +31,7 @@ struct Screen : ::testing::Test {
 TEST_F(Screen, ButtonClicksOnlyWhileInteractableAndClonesHaveTheirOwnStream) {
     auto& button = Widget("Next", {540, 300}).AddComponent<engine::Button>();
     int clicks = 0;
-    button.OnClickAsObservable()->Subscribe([&] { ++clicks; });
+    subscriptions.Add(button.OnClickAsObservable()->Subscribe([&] { ++clicks; }));
     h.Tap({540, 300});
     EXPECT_EQ(clicks, 1);
     button.interactable = false;
@@ -46,7 +47,7 @@ TEST_F(Screen, ButtonClicksOnlyWhileInteractableAndClonesHaveTheirOwnStream) {
     auto& clone = w.Instantiate(button.GetGameObject(), &canvas->GetTransform());
     clone.GetRectTransform()->SetAnchoredPosition({540, 900});
     int cloneClicks = 0;
-    clone.GetComponent<engine::Button>()->OnClickAsObservable()->Subscribe([&] { ++cloneClicks; });
+    subscriptions.Add(clone.GetComponent<engine::Button>()->OnClickAsObservable()->Subscribe([&] { ++cloneClicks; }));
     h.Tap({540, 900});
     EXPECT_EQ(cloneClicks, 1);
     EXPECT_EQ(clicks, 1);
@@ -56,15 +57,17 @@ TEST_F(Screen, PointerEventSourcePublishesDownUpAndDragWithTheDraggedObject) {
     auto& source = Widget("Surface", {540, 960}).AddComponent<engine::PointerEventSource>();
     std::vector<std::string> seen;
     engine::Ref<engine::GameObject> dragged;
-    source.OnPointerDownAsObservable()->Subscribe([&](const engine::PointerEventData& d) {
+    subscriptions.Add(source.OnPointerDownAsObservable()->Subscribe([&](const engine::PointerEventData& d) {
         seen.push_back("down " + std::to_string(static_cast<int>(d.position.x)));
-    });
-    source.OnPointerUpAsObservable()->Subscribe([&](const engine::PointerEventData&) { seen.push_back("up"); });
-    source.OnBeginDragAsObservable()->Subscribe([&](const engine::PointerEventData& d) {
+    }));
+    subscriptions.Add(
+        source.OnPointerUpAsObservable()->Subscribe([&](const engine::PointerEventData&) { seen.push_back("up"); }));
+    subscriptions.Add(source.OnBeginDragAsObservable()->Subscribe([&](const engine::PointerEventData& d) {
         seen.push_back("begin");
         dragged = d.pointerDrag;
-    });
-    source.OnEndDragAsObservable()->Subscribe([&](const engine::PointerEventData&) { seen.push_back("end"); });
+    }));
+    subscriptions.Add(
+        source.OnEndDragAsObservable()->Subscribe([&](const engine::PointerEventData&) { seen.push_back("end"); }));
     h.Drag({500, 960}, {580, 960}, 4);
     EXPECT_EQ(seen, (std::vector<std::string>{"down 500", "begin", "up", "end"}));
     EXPECT_EQ(dragged.Get(), &source.GetGameObject());

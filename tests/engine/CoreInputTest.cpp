@@ -124,6 +124,7 @@ TEST(Preferences, SurviveARestartOnceSavedAndIgnoreADamagedFile) {
     testkit::TempDir dir;
     {
         engine::World w(engine::WorldOptions{.dataDir = dir.Path()});
+        testkit::ErrorWatch errors(w.GetLog());
         w.GetPreferences().SetString("id", "abc");
         w.GetPreferences().SetInt("n", 5);
         w.NotifyApplicationQuit();
@@ -139,8 +140,10 @@ TEST(Preferences, SurviveARestartOnceSavedAndIgnoreADamagedFile) {
     engine::World again(engine::WorldOptions{.dataDir = dir.Path()});
     EXPECT_EQ(again.DeviceId(), firstDevice) << "the device id is stable";
     std::ofstream(dir.Path() / "prefs.json") << "{broken";
-    engine::World damaged(engine::WorldOptions{.dataDir = dir.Path()});
-    damaged.GetLog().EnableCapture(true);
+    testkit::ErrorWatch errors;
+    errors.Expect("[Preferences] " + (dir.Path() / "prefs.json").string() +
+                  " is malformed at line 1, column 2: syntax error while parsing object key");
+    engine::World damaged(engine::WorldOptions{.dataDir = dir.Path(), .logSinks = {errors.Sink()}});
     EXPECT_FALSE(damaged.GetPreferences().HasKey("id"));
 }
 

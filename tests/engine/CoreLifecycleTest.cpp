@@ -135,14 +135,15 @@ TEST_F(Lifecycle, AnExceptionInUpdateIsLoggedAndOthersStillRun) {
     w.CreateGameObject("T").AddComponent<Thrower>();
     AddProbe(w.CreateGameObject("P"), "p");
     journal.clear();
+    h.ExpectError("[Exception] Update of T: boom");
     h.Step();
-    EXPECT_TRUE(h.Log().Contains("boom"));
     EXPECT_NE(std::find(journal.begin(), journal.end(), "p:Update"), journal.end());
 }
 
 TEST(LifecycleWithoutScenes, ObjectsMadeBeforeAnySceneLoadsStillLive) {
     std::vector<std::string> journal;
     engine::World w;
+    testkit::ErrorWatch errors(w.GetLog());
     auto& p = w.CreateGameObject("Early").AddComponent<Probe>();
     p.journal = &journal;
     w.Step(1.0 / 60);
@@ -192,6 +193,7 @@ TEST_F(Instantiating, CloneCopiesTheSubtreeAndRemapsInternalHandles) {
 
 TEST(Transforms, ReparentKeepsWorldOrLocalPoseAndOrdersSiblings) {
     engine::World w;
+    testkit::ErrorWatch errors(w.GetLog());
     w.RegisterScene("S", [](engine::World&, engine::Scene&) {});
     w.LoadScene("S");
     auto& a = w.CreateGameObject("A").GetTransform();

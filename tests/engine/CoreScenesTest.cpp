@@ -88,6 +88,7 @@ TEST(Resources, DataAssetsByPathStayInsideTheAssetRoot) {
     std::ofstream(dir.Path() / "InGame" / "Thing.json") << "{\"a\":1}";
     std::ofstream(dir.Path() / "secret.json") << "no";
     engine::World w(engine::WorldOptions{.assetRoot = dir.Path() / "InGame"});
+    testkit::ErrorWatch errors(w.GetLog());
     EXPECT_EQ(w.GetResources().LoadText("Thing").value_or(""), "{\"a\":1}");
     EXPECT_FALSE(w.GetResources().LoadText("Missing"));
     EXPECT_FALSE(w.GetResources().LoadText("../secret"));
@@ -107,6 +108,7 @@ class Rays : public ::testing::TestWithParam<RayCase> {};
 TEST_P(Rays, HitNearestFirstWithinMaskAndDistance) {
     const RayCase& c = GetParam();
     engine::World w;
+    testkit::ErrorWatch errors(w.GetLog());
     w.RegisterScene("S", [](engine::World&, engine::Scene&) {});
     w.LoadScene("S");
     auto addBox = [&](const char* name, float z, int layer) {
@@ -138,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Cameras, OrthographicAndPerspectiveProjectionsRoundTrip) {
     engine::World w;
+    testkit::ErrorWatch errors(w.GetLog());
     w.RegisterScene("S", [](engine::World&, engine::Scene&) {});
     w.LoadScene("S");
     GameObject& camGo = w.CreateGameObject("Cam");

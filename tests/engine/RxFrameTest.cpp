@@ -18,6 +18,7 @@ using engine::Unit;
 struct FrameStreams : ::testing::Test {
     testkit::Harness h;
     engine::World& w = h.World();
+    engine::CompositeDisposable subscriptions;
     void SetUp() override {
         w.RegisterScene("Main", [](engine::World&, engine::Scene&) {});
         w.LoadScene("Main");
@@ -36,7 +37,7 @@ struct FrameStreams : ::testing::Test {
 TEST_F(FrameStreams, TimerFiresOnceAfterItsDueTimeThenCompletes) {
     int fired = 0;
     bool completed = false;
-    engine::Timer(w, 0.1)->Subscribe([&] { ++fired; }, [&] { completed = true; });
+    subscriptions.Add(engine::Timer(w, 0.1)->Subscribe([&] { ++fired; }, [&] { completed = true; }));
     EXPECT_EQ(FrameWhen([&] { return fired > 0; }, 30), 6);  // 0.1 s at 1/60 s a frame
     EXPECT_TRUE(completed);
     h.Step(30);
@@ -53,7 +54,7 @@ class TimerAtTimeScaleZero : public FrameStreams, public ::testing::WithParamInt
 TEST_P(TimerAtTimeScaleZero, OnlyUnscaledTimersRun) {
     w.GetTime().SetTimeScale(0);
     bool fired = false;
-    engine::Timer(w, 0.5, GetParam().base)->Subscribe([&] { fired = true; });
+    subscriptions.Add(engine::Timer(w, 0.5, GetParam().base)->Subscribe([&] { fired = true; }));
     h.StepSeconds(1.0);
     EXPECT_EQ(fired, GetParam().fires);
 }
@@ -73,7 +74,7 @@ class RepeatingTimer : public FrameStreams, public ::testing::WithParamInterface
 TEST_P(RepeatingTimer, FiresOnItsScheduleUntilDisposed) {
     int pulses = 0;
     auto pulse = engine::Timer(w, 0, 0.5)->Subscribe([&] { ++pulses; });
-    engine::Timer(w, GetParam().duration)->Subscribe([&] { pulse->Dispose(); });
+    subscriptions.Add(engine::Timer(w, GetParam().duration)->Subscribe([&] { pulse->Dispose(); }));
     h.StepSeconds(GetParam().duration + 2);
     EXPECT_EQ(pulses, GetParam().pulses);
 }
@@ -83,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Durations, RepeatingTimer,
 
 TEST_F(FrameStreams, RepeatingTimerFiresAtMostOnceAFrame) {
     int zeroPeriod = 0, tinyPeriod = 0;
-    engine::Timer(w, 0, 0)->Subscribe([&] { ++zeroPeriod; });
-    engine::Timer(w, 0, 1e-4)->Subscribe([&] { ++tinyPeriod; });
+    subscriptions.Add(engine::Timer(w, 0, 0)->Subscribe([&] { ++zeroPeriod; }));
+    subscriptions.Add(engine::Timer(w, 0, 1e-4)->Subscribe([&] { ++tinyPeriod; }));
     h.Step(10);
     EXPECT_EQ(zeroPeriod, 10);
     EXPECT_EQ(tinyPeriod, 10);
@@ -101,10 +102,10 @@ TEST_F(FrameStreams, DisposedTimerNeverFires) {
 
 TEST_F(FrameStreams, TimerSubscriberErrorIsLoggedNotRaisedIntoTheFrame) {
     int after = 0;
-    engine::Timer(w, 0)->Subscribe([] { throw std::runtime_error("bad handler"); });
-    engine::Timer(w, 0)->Subscribe([&] { ++after; });
+    subscriptions.Add(engine::Timer(w, 0)->Subscribe([] { throw std::runtime_error("bad handler"); }));
+    subscriptions.Add(engine::Timer(w, 0)->Subscribe([&] { ++after; }));
+    h.ExpectError("[Exception] timer: bad handler");
     EXPECT_NO_THROW(h.Step());
-    EXPECT_TRUE(h.Log().Contains("[Exception] timer: bad handler"));
     EXPECT_EQ(after, 1);
 }
 
@@ -121,7 +122,7 @@ TEST_F(FrameStreams, ObjectSignalRunsWhileActiveAndCompletesWhenDestroyed) {
     GameObject& go = w.CreateGameObject("Surface");
     int frames = 0;
     bool completed = false;
-    engine::EveryUpdate(go)->Subscribe([&] { ++frames; }, [&] { completed = true; });
+    subscriptions.Add(engine::EveryUpdate(go)->Subscribe([&] { ++frames; }, [&] { completed = true; }));
     h.Step(4);
     EXPECT_EQ(frames, 4);
     go.SetActive(false);
@@ -194,7 +195,8 @@ TEST_F(FrameStreams, TakeUntilDisableCompletesOnDeactivationAndStaysEnded) {
     GameObject& go = w.CreateGameObject("Surface");
     std::vector<int> heard;
     int completions = 0;
-    engine::TakeUntilDisable(taps, go)->Subscribe([&](int v) { heard.push_back(v); }, [&] { ++completions; });
+    subscriptions.Add(
+        engine::TakeUntilDisable(taps, go)->Subscribe([&](int v) { heard.push_back(v); }, [&] { ++completions; }));
     taps->OnNext(1);
     go.SetActive(false);
     go.SetActive(true);

@@ -121,12 +121,14 @@ TEST_F(Tasks, AnErrorNobodyObservesReachesTheWorldsLog) {
     Operation op = NewOperation();
     FailsAfter(op);  // nobody keeps the task
     EXPECT_FALSE(h.Log().Contains("subscriber failed"));
+    h.ExpectError("[Exception] unobserved task error: subscriber failed");
     EXPECT_NO_THROW(op->Complete());
     EXPECT_TRUE(h.Log().Contains("[Exception] unobserved task error: subscriber failed"));
 }
 
 TEST_F(Tasks, AnErrorIsReportedWhenTheLastHandleGoesUnobserved) {
     Operation op = NewOperation();
+    h.ExpectError("[Exception] unobserved task error: subscriber failed");
     {
         Task<> held = FailsAfter(op);
         op->Complete();

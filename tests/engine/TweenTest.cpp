@@ -136,16 +136,17 @@ TEST_F(Tweening, ValueTweensOfEveryTypeEndExactly) {
     glm::vec2 v2{0};
     glm::vec3 v3{1};
     glm::vec4 colour{1, 1, 1, 0};
-    tweens.To([&] { return d; }, [&](double x) { d = x; }, 0.1 + 0.2, 0.5f);
-    tweens.To([&] { return coins; },
-              [&](int64_t x) {
-                  coins = x;
-                  coinSteps.push_back(x);
-              },
-              int64_t{130}, 0.8f);
-    tweens.To([&] { return v2; }, [&](glm::vec2 x) { v2 = x; }, glm::vec2{3, -4}, 0.25f);
-    tweens.To([&] { return v3; }, [&](glm::vec3 x) { v3 = x; }, glm::vec3{0, 2, 5}, 0.25f);
-    tweens.To([&] { return colour; }, [&](glm::vec4 x) { colour = x; }, glm::vec4{1, 0.5f, 0, 1}, 0.25f);
+    const Tween doubles = tweens.To([&] { return d; }, [&](double x) { d = x; }, 0.1 + 0.2, 0.5f);
+    const Tween counter = tweens.To([&] { return coins; },
+                                    [&](int64_t x) {
+                                        coins = x;
+                                        coinSteps.push_back(x);
+                                    },
+                                    int64_t{130}, 0.8f);
+    const Tween pairs = tweens.To([&] { return v2; }, [&](glm::vec2 x) { v2 = x; }, glm::vec2{3, -4}, 0.25f);
+    const Tween triples = tweens.To([&] { return v3; }, [&](glm::vec3 x) { v3 = x; }, glm::vec3{0, 2, 5}, 0.25f);
+    const Tween colours =
+        tweens.To([&] { return colour; }, [&](glm::vec4 x) { colour = x; }, glm::vec4{1, 0.5f, 0, 1}, 0.25f);
     h.StepSeconds(1);
     EXPECT_EQ(d, 0.1 + 0.2);
     EXPECT_EQ(coins, 130);
@@ -301,7 +302,7 @@ class DelayedCall : public TweenFixture, public ::testing::WithParamInterface<De
 TEST_P(DelayedCall, RunsAfterItsDelayOnItsClock) {
     w.GetTime().SetTimeScale(GetParam().timeScale);
     int ranOn = 0;
-    tweens.DelayedCall(
+    const Tween call = tweens.DelayedCall(
         1.05f, [&] { ranOn = static_cast<int>(w.GetTime().FrameCount()); }, GetParam().base);
     h.StepSeconds(3);
     EXPECT_EQ(ranOn, GetParam().frame);
@@ -326,13 +327,14 @@ TEST_F(Tweening, KilledDelayedCallNeverRuns) {
 TEST_F(Tweening, ATweenStartedInACompletionWaitsForTheNextFrame) {
     float second = 0;
     int secondFrames = 0;
+    Tween next;
     FloatTo(1.0f, 0.1f).OnComplete([&] {
-        tweens.To([&] { return second; },
-                  [&](float v) {
-                      second = v;
-                      ++secondFrames;
-                  },
-                  1.0f, 0.1f);
+        next = tweens.To([&] { return second; },
+                         [&](float v) {
+                             second = v;
+                             ++secondFrames;
+                         },
+                         1.0f, 0.1f);
     });
     h.Step(6);
     EXPECT_EQ(value, 1.0f);
@@ -345,11 +347,11 @@ TEST_F(Tweening, ATweenStartedInACompletionWaitsForTheNextFrame) {
 TEST_F(Tweening, FailingCallbackIsLoggedAndStopsOnlyItsTween) {
     Tween bad = FloatTo(1.0f, 1.0f).OnUpdate([] { throw std::runtime_error("broken setter"); });
     float other = 0;
-    tweens.To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 0.5f);
+    const Tween good = tweens.To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 0.5f);
+    h.ExpectError("[Exception] tween: broken setter");
     EXPECT_NO_THROW(h.StepSeconds(0.5));
     EXPECT_FALSE(bad.IsActive());
     EXPECT_EQ(other, 1.0f);
-    EXPECT_TRUE(h.Log().Contains("[Exception] tween: broken setter"));
 }
 
 TEST(TweenHandle, IsSafeToUseAfterItsWorldHasGone) {

@@ -9,6 +9,7 @@
 namespace {
 
 TEST(InGameBehaviour, DebugOperationsChangeOnlyTheStoredPlayerAndRestartAsksForARetryFromTheFailurePanel) {
+    engine::CompositeDisposable subscriptions;
     testkit::Harness h;
     auto& controller = h.World().CreateGameObject("Controller").AddComponent<ingame::BrinvaleController>();
     auto user = std::make_shared<userdata::User>();
@@ -22,27 +23,29 @@ TEST(InGameBehaviour, DebugOperationsChangeOnlyTheStoredPlayerAndRestartAsksForA
     EXPECT_EQ(user->GetLevelTryNum(), 3);
 
     std::vector<bool> retries;
-    controller.RetryAsObservable()->Subscribe([&](bool byFailedDialog) { retries.push_back(byFailedDialog); });
+    subscriptions.Add(
+        controller.RetryAsObservable()->Subscribe([&](bool byFailedDialog) { retries.push_back(byFailedDialog); }));
     controller.DebugRestartScene();
     EXPECT_EQ(retries, std::vector<bool>{true});
 
     // A plain base controller restarts nothing.
     auto& base = h.World().CreateGameObject("Base").AddComponent<ingame::InGameBehaviour>();
     bool baseRetried = false;
-    base.RetryAsObservable()->Subscribe([&](bool) { baseRetried = true; });
+    subscriptions.Add(base.RetryAsObservable()->Subscribe([&](bool) { baseRetried = true; }));
     base.DebugRestartScene();
     EXPECT_FALSE(baseRetried);
     EXPECT_FALSE(base.CanOpenPause());
 }
 
 TEST(InGameBehaviour, ACloneHasOutcomeStreamsOfItsOwn) {
+    engine::CompositeDisposable subscriptions;
     testkit::Harness h;
     auto& original = h.World().CreateGameObject("Controller");
     auto& controller = original.AddComponent<ingame::BrinvaleController>();
     auto* clone = h.World().Instantiate(original).GetComponent<ingame::BrinvaleController>();
     ASSERT_NE(clone, nullptr);
     int heard = 0;
-    controller.RetryAsObservable()->Subscribe([&](bool) { ++heard; });
+    subscriptions.Add(controller.RetryAsObservable()->Subscribe([&](bool) { ++heard; }));
     clone->RestartScene();
     EXPECT_EQ(heard, 0);
     controller.RestartScene();

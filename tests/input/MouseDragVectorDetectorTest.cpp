@@ -11,13 +11,14 @@ struct DragScene {
     DragScene() {
         auto& object = w.CreateGameObject("Detector");
         detector.SetMonoBehaviour(object.GetTransform());
-        detector.OnDragAsObservable()->Subscribe([this](const glm::vec2& v) { seen.push_back(v); });
+        subscriptions.Add(detector.OnDragAsObservable()->Subscribe([this](const glm::vec2& v) { seen.push_back(v); }));
         h.Step();
     }
     testkit::Harness h;
     engine::World& w = h.World();
     input::MouseDragVectorDetector detector;
     std::vector<glm::vec2> seen;
+    engine::CompositeDisposable subscriptions;
 };
 
 using Vectors = std::vector<glm::vec2>;
@@ -62,7 +63,8 @@ TEST(MouseDragVectorDetector, APressInTheFirstFrameAfterBindingIsNotMeasured) {
     input::MouseDragVectorDetector detector;
     detector.SetMonoBehaviour(object.GetTransform());
     Vectors seen;
-    detector.OnDragAsObservable()->Subscribe([&](const glm::vec2& v) { seen.push_back(v); });
+    engine::CompositeDisposable subscriptions;
+    subscriptions.Add(detector.OnDragAsObservable()->Subscribe([&](const glm::vec2& v) { seen.push_back(v); }));
     h.PointerDown({200, 300});
     EXPECT_TRUE(seen.empty());
     h.PointerMove({210, 300});

@@ -39,7 +39,7 @@ struct SwipeScene {
         Log(gesture->OnSwipeUp(), "up");
         Log(gesture->OnStartTap(), "start");
         Log(gesture->OnEndTap(), "end");
-        gesture->OnHoldTap()->Subscribe([this] { ++holds; });
+        subscriptions.Add(gesture->OnHoldTap()->Subscribe([this] { ++holds; }));
         h.Step();
     }
 
@@ -50,9 +50,10 @@ struct SwipeScene {
     input::SwipeGesture* gesture = nullptr;
     std::vector<std::string> events;
     int holds = 0;
+    engine::CompositeDisposable subscriptions;
 
     void Log(const engine::Observable<engine::Unit>& stream, std::string name) {
-        stream->Subscribe([this, name] { events.push_back(name); });
+        subscriptions.Add(stream->Subscribe([this, name] { events.push_back(name); }));
     }
     // A finger goes down, moves until the drag begins at `from`, and `seconds` later is lifted at `to`.
     void Swipe(glm::vec2 from, glm::vec2 to, double seconds) {

@@ -66,6 +66,7 @@ TEST(AnalyticsClient, AFailedWriteIsLoggedAndPlayGoesOn) {
     const auto blocked = dir.Path() / "blocked";
     std::ofstream(blocked) << "x";
     testkit::Harness h(OnDataDir(blocked));
+    h.ExpectError("[Analytics] could not append to");
     EXPECT_NO_THROW(services::AnalyticsClient::Of(h.World()).LevelStarted(3, 1));
     EXPECT_TRUE(h.Log().Contains("[Analytics] could not append to " + (blocked / "analytics.jsonl").string()));
     EXPECT_TRUE(h.Log().Contains(R"(the event {"event":"LevelStarted","level":3,"attempt":1} is lost)"));

@@ -125,6 +125,7 @@ TEST(AnalyticsInitializer, MissingSettingsAssetsAreReportedOnceAndStartUpGoesOn)
     testkit::TempDir dir;
     testkit::TempDir noAssets;
     AppRun run(dir.Path(), noAssets.Path());
+    run.h.ExpectError("no settings asset at");
     services::AnalyticsInitializer::Initialize(run.w);
     EXPECT_EQ(services::AdMediationSettings::Get(run.w), nullptr);
     EXPECT_EQ(services::AttributionSettings::Get(run.w), nullptr);
@@ -156,8 +157,10 @@ TEST_P(MalformedSettings, AreReportedWithTheReasonAndStartUpGoesOn) {
     std::filesystem::create_directories(assets.Path() / "Settings");
     std::ofstream(assets.Path() / "Settings" / c.file) << c.text;
     AppRun run(dir.Path(), assets.Path());
+    // Only the one file is there: the other settings asset is missing.
+    run.h.ExpectError(c.reason);
+    run.h.ExpectError("no settings asset at");
     services::AnalyticsInitializer::Initialize(run.w);
-    EXPECT_TRUE(run.h.Log().Contains(c.reason)) << c.file;
     EXPECT_TRUE(services::AdMediationClient::Of(run.w).IsInitialized());
     EXPECT_TRUE(services::AnalyticsIntegration::Initialized(run.w));
 }

@@ -1,9 +1,10 @@
 #include "tests/testkit/Harness.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace testkit {
 
@@ -20,10 +21,27 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(_path, ec);
 }
 
-Harness::Harness(engine::WorldOptions options) : _world(std::move(options)) { _world.GetLog().EnableCapture(true); }
+namespace {
+
+engine::WorldOptions WatchedBy(ErrorWatch& errors, engine::WorldOptions options) {
+    options.logSinks.push_back(errors.Sink());
+    return options;
+}
+
+}  // namespace
+
+Harness::Harness(engine::WorldOptions options)
+    : _world(std::make_unique<engine::World>(WatchedBy(_errors, std::move(options)))) {
+    _world->GetLog().EnableCapture(true);
+}
+
+Harness::~Harness() {
+    _world.reset();
+    _errors.Check();
+}
 
 void Harness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) _world.Step(kDelta);
+    for (int i = 0; i < frames; ++i) _world->Step(kDelta);
 }
 
 void Harness::StepSeconds(double seconds) {
@@ -32,17 +50,17 @@ void Harness::StepSeconds(double seconds) {
 }
 
 void Harness::PointerDown(glm::vec2 screen) {
-    _world.System<engine::Input>().QueuePointer(engine::ePointerAction::Down, screen);
+    _world->System<engine::Input>().QueuePointer(engine::ePointerAction::Down, screen);
     Step();
 }
 
 void Harness::PointerMove(glm::vec2 screen) {
-    _world.System<engine::Input>().QueuePointer(engine::ePointerAction::Move, screen);
+    _world->System<engine::Input>().QueuePointer(engine::ePointerAction::Move, screen);
     Step();
 }
 
 void Harness::PointerUp(glm::vec2 screen) {
-    _world.System<engine::Input>().QueuePointer(engine::ePointerAction::Up, screen);
+    _world->System<engine::Input>().QueuePointer(engine::ePointerAction::Up, screen);
     Step();
 }
 
@@ -53,7 +71,8 @@ void Harness::Tap(glm::vec2 screen) {
 
 void Harness::Drag(glm::vec2 from, glm::vec2 to, int frames) {
     PointerDown(from);
-    for (int i = 1; i <= frames; ++i) PointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    for (int i = 1; i <= frames; ++i)
+        PointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
     PointerUp(to);
 }
 

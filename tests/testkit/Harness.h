@@ -1,12 +1,15 @@
 #pragma once
 // The headless test harness: a world stepped with a fixed delta, pointer events sent at screen positions as a
-// player's finger would, and a temporary data directory removed afterwards.
+// player's finger would, and a temporary data directory removed afterwards. A harness is strict: an error or
+// exception line logged by its world fails the test at teardown unless the test declared it with ExpectError.
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 #include "engine/Input.h"
 #include "engine/World.h"
+#include "tests/testkit/ErrorWatch.h"
 
 namespace testkit {
 
@@ -27,8 +30,17 @@ public:
     static constexpr double kDelta = 1.0 / 60.0;
 
     explicit Harness(engine::WorldOptions options = {});
-    engine::World& World() { return _world; }
-    engine::Log& Log() { return _world.GetLog(); }
+    // Destroys the world first, so that errors raised while its objects go are checked too.
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    engine::World& World() { return *_world; }
+    engine::Log& Log() { return _world->GetLog(); }
+
+    // Declares that an error line containing `fragment` is logged on purpose: it must appear, and every error
+    // line containing it is allowed.
+    void ExpectError(std::string fragment) { _errors.Expect(std::move(fragment)); }
 
     void Step(int frames = 1);
     // Steps whole frames until at least `seconds` of unscaled time have passed.
@@ -42,7 +54,8 @@ public:
     void Drag(glm::vec2 from, glm::vec2 to, int frames = 6);
 
 private:
-    engine::World _world;
+    ErrorWatch _errors;  // before the world: it sees what the world's construction logs
+    std::unique_ptr<engine::World> _world;
 };
 
 // The source tree's root, for test data (BRINVALE_SOURCE_DIR overrides it).

@@ -17,6 +17,7 @@ struct SuccessScene : uitest::UiScene {
     engine::Text* coin = nullptr;
     engine::Button* next = nullptr;
     int clicks = 0;
+    engine::CompositeDisposable subscriptions;
 
     SuccessScene() {
         Load([&](engine::World& world) {
@@ -30,7 +31,7 @@ struct SuccessScene : uitest::UiScene {
             next = &MakeButton(world, canvas, "Next", kNext);
             panel->nextButton = next;
         });
-        panel->OnClickNextButton()->Subscribe([this] { ++clicks; });
+        subscriptions.Add(panel->OnClickNextButton()->Subscribe([this] { ++clicks; }));
     }
 };
 
@@ -161,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Panels, PanelLevelText,
                                            LevelCase{"success", 12, "12"}, LevelCase{"success", 1000, "1000"}));
 
 TEST(OptionMenu, EachButtonPublishesOnItsOwnStreamAndTheMenuDoesNothingElse) {
+    engine::CompositeDisposable subscriptions;
     uitest::UiScene s;
     ui::OptionMenu* menu = nullptr;
     s.Load([&](engine::World& world) {
@@ -171,9 +173,9 @@ TEST(OptionMenu, EachButtonPublishesOnItsOwnStreamAndTheMenuDoesNothingElse) {
         menu->closeButton = &uitest::UiScene::MakeButton(world, canvas, "Close", {880, 600});
     });
     std::vector<std::string> seen;
-    menu->OnClickedHomeButton()->Subscribe([&] { seen.push_back("home"); });
-    menu->OnClickedRetryButton()->Subscribe([&] { seen.push_back("retry"); });
-    menu->OnClickedCloseButton()->Subscribe([&] { seen.push_back("close"); });
+    subscriptions.Add(menu->OnClickedHomeButton()->Subscribe([&] { seen.push_back("home"); }));
+    subscriptions.Add(menu->OnClickedRetryButton()->Subscribe([&] { seen.push_back("retry"); }));
+    subscriptions.Add(menu->OnClickedCloseButton()->Subscribe([&] { seen.push_back("close"); }));
     s.h.Tap({880, 600});
     s.h.Tap({200, 600});
     s.h.Tap({540, 600});
@@ -182,6 +184,7 @@ TEST(OptionMenu, EachButtonPublishesOnItsOwnStreamAndTheMenuDoesNothingElse) {
 }
 
 TEST(FailedResultUI, RetryAndHomeButtonsPublishOnTheirStreams) {
+    engine::CompositeDisposable subscriptions;
     uitest::UiScene s;
     ui::FailedResultUI* panel = nullptr;
     s.Load([&](engine::World& world) {
@@ -192,8 +195,8 @@ TEST(FailedResultUI, RetryAndHomeButtonsPublishOnTheirStreams) {
     });
     int retries = 0;
     int homes = 0;
-    panel->OnClickRetryButton()->Subscribe([&] { ++retries; });
-    panel->OnClickHomeButton()->Subscribe([&] { ++homes; });
+    subscriptions.Add(panel->OnClickRetryButton()->Subscribe([&] { ++retries; }));
+    subscriptions.Add(panel->OnClickHomeButton()->Subscribe([&] { ++homes; }));
     s.h.Tap({300, 500});
     s.h.Tap({300, 500});
     s.h.Tap({780, 500});

@@ -256,6 +256,8 @@ TEST(InstantiateBehaviour, AMissingParentOrPrefabIsReportedOnceAndCreatesNothing
         else
             s.behaviour->Parent = "Nobody";
         s.Build(s.behaviour, true);
+        s.h.ExpectError(missingPrefab ? "[InstantiateBehaviour] no prefab is set"
+                                      : "[InstantiateBehaviour] no parent object named Nobody");
         s.h.Step(10);
         EXPECT_EQ(s.Copies(), 0);
         int lines = 0;

@@ -65,9 +65,9 @@ TEST(SoundManager, SoundsOverlapOnTheSharedSource) {
 
 TEST(SoundManager, AMissingClipIsReportedAndNothingPlays) {
     SoundScene s(3);
+    s.h.ExpectError("[SoundManager] no clip for FailedSmallLv");
     s.sound->PlaySe(eSeType::FailedSmallLv);
     EXPECT_TRUE(s.Played().empty());
-    EXPECT_TRUE(s.h.Log().Contains("[SoundManager] no clip for FailedSmallLv"));
     s.sound->PlaySe(eSeType::ThrowDontNeedItem);
     EXPECT_EQ(s.Played().size(), 1u);
 }

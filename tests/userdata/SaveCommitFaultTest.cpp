@@ -43,8 +43,8 @@ TEST_P(CommitFault, EitherPlayerLoadsAndTheNextSaveSucceeds) {
 
     user->SetToken(2);
     disk->FailAt(c.step, c.mode);
+    ExpectError("[SAVE_ERROR] injected");
     manager->FlushAllBuffer();
-    EXPECT_TRUE(world->GetLog().Contains("[SAVE_ERROR] injected"));
     // A step that fails once leaves a save in place: the old one untouched or put back, or the new one.
     if (c.mode == eFaultMode::Once) {
         EXPECT_TRUE(std::filesystem::exists(SavePath()));

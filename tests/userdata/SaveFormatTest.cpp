@@ -78,6 +78,7 @@ TEST_F(SaveFormat, UnusablePlayerIsKeptAsideAndTheFilesOtherMembersStay) {
     const std::string other = "\"other\" : {\n\t\t\"__type\" : \"int\",\n\t\t\"value\" : 5\n\t}";
     const std::string bytes = independent::EncryptSaveFile(independent::Document("{\"state\":7}", {other}), Password());
     WriteBytes(SavePath(), bytes);
+    ExpectError("[SAVE_LOAD] The save file " + SavePath().string() + " holds malformed player data");
     EXPECT_EQ(BootPlayer()->Token(), 0);
     EXPECT_EQ(ReadBytes(dir.Path() / "user.unreadable"), bytes);
     EXPECT_EQ(DecryptIndependently(SavePath(), Password()), independent::Document(FreshPlayerJson, {other}));
@@ -86,9 +87,9 @@ TEST_F(SaveFormat, UnusablePlayerIsKeptAsideAndTheFilesOtherMembersStay) {
 TEST_F(SaveFormat, FileWithAnotherPasswordLoadsAsNoneAndIsKept) {
     const std::string foreign = independent::EncryptSaveFile(independent::Document(FreshPlayerJson), "another build");
     WriteBytes(SavePath(), foreign);
+    ExpectError("is damaged or was written with another password");
     EXPECT_EQ(Load(), nullptr);
     EXPECT_EQ(ReadBytes(dir.Path() / "user.unreadable"), foreign);
-    EXPECT_TRUE(world->GetLog().Contains("is damaged or was written with another password"));
 }
 
 namespace {
@@ -106,6 +107,7 @@ class UnusableSave : public SaveManagerFixture, public ::testing::WithParamInter
 TEST_P(UnusableSave, LoadsAsNoneIsSetAsideAndTheNextSaveReplacesIt) {
     const std::string bytes = independent::EncryptSaveFile(GetParam().plaintext, Password());
     WriteBytes(SavePath(), bytes);
+    ExpectError("[SAVE_LOAD] The save file " + SavePath().string());
     EXPECT_EQ(Load(), nullptr);
     EXPECT_EQ(ReadBytes(dir.Path() / "user.unreadable"), bytes);
     auto user = BootPlayer();
@@ -148,8 +150,8 @@ TEST_P(DamagedSave, LoadsAsNoneIsSetAsideAndTheNextSaveReplacesIt) {
     const std::string damaged = GetParam().damage(ReadBytes(SavePath()));
     WriteBytes(SavePath(), damaged);
     Boot();
+    ExpectError("[SAVE_LOAD] The save file " + SavePath().string());
     EXPECT_EQ(Load(), nullptr);
-    EXPECT_TRUE(world->GetLog().Contains("[SAVE_LOAD]"));
     auto user = BootPlayer();
     EXPECT_EQ(user->Token(), 0);
     EXPECT_EQ(LoadedToken(), 0);

@@ -52,6 +52,7 @@ struct Report {
 // The token that a fresh run loads from `dataDir`, or -1 when none loads.
 int64_t LoadedToken(const std::filesystem::path& dataDir) {
     engine::World world(engine::WorldOptions{.dataDir = dataDir});
+    testkit::ErrorWatch errors(world.GetLog());
     auto user = AddSystemSaveManager(world).LoadUserData<userdata::User>();
     return user ? user->Token() : -1;
 }
@@ -63,6 +64,7 @@ TEST(SaveKill, ProcessKilledWhileSavingLeavesTheLastReportedSaveOrTheOneInFlight
     testkit::TempDir dir;
     {
         engine::World world(engine::WorldOptions{.dataDir = dir.Path()});
+        testkit::ErrorWatch errors(world.GetLog());
         auto& manager = AddSystemSaveManager(world);
         manager.RegisterTargetUserData(std::make_shared<userdata::User>()).SetActiveInitializedApp();
         manager.FlushAllBuffer();

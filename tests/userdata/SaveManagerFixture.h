@@ -31,10 +31,14 @@ protected:
         world.reset();
         world = std::make_unique<engine::World>(engine::WorldOptions{.dataDir = dir.Path()});
         world->GetLog().EnableCapture(true);
+        errors.Watch(world->GetLog());
         manager = &AddSystemSaveManager(*world);
         manager->AttachFileSystem(disk);
         world->Step(1.0 / 60);
     }
+
+    // An error line containing `fragment` is logged on purpose (see testkit::ErrorWatch).
+    void ExpectError(std::string fragment) { errors.Expect(std::move(fragment)); }
 
     std::shared_ptr<userdata::User> Load() { return manager->LoadUserData<userdata::User>(); }
 
@@ -76,6 +80,8 @@ protected:
         return names;
     }
 
+    // Declared before the world, so that it checks after the world's teardown.
+    testkit::ErrorWatch errors;
     testkit::TempDir dir;
     std::shared_ptr<FaultyFileSystem> disk = std::make_shared<FaultyFileSystem>();
     std::unique_ptr<engine::World> world;

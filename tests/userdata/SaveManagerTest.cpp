@@ -110,12 +110,12 @@ TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideNotCarriedOver) {
 }
 
 TEST_F(SaveManager, AFolderInTheWayOfTheSetAsideNameNeitherBlocksSavingNorLosesTheDamagedFile) {
+    ExpectError("it is kept as " + (dir.Path() / "user.unreadable.2").string());
     std::filesystem::create_directory(dir.Path() / "user.unreadable");
     for (const bool loadFirst : {true, false}) {
         WriteBytes(SavePath(), std::string(48, loadFirst ? '\x22' : '\x33'));
         if (loadFirst) {
             EXPECT_EQ(Load(), nullptr);
-            EXPECT_TRUE(world->GetLog().Contains("it is kept as " + (dir.Path() / "user.unreadable.2").string()));
         }
         auto user = std::make_shared<userdata::User>();
         user->SetToken(loadFirst ? 10 : 11);
@@ -131,6 +131,7 @@ TEST_F(SaveManager, AFolderInTheWayOfTheSetAsideNameNeitherBlocksSavingNorLosesT
 
 TEST_F(SaveManager, WorldWithoutDataDirectoryKeepsNothing) {
     engine::World bare;
+    testkit::ErrorWatch bareErrors(bare.GetLog());
     bare.GetLog().EnableCapture(true);
     auto& saver = AddSystemSaveManager(bare);
     saver.RegisterTargetUserData(std::make_shared<userdata::User>());

@@ -187,6 +187,7 @@ TEST(User, JsonThatDoesNotFitLeavesThePlayerUntouched) {
 
 TEST(PlayerRankConfig, DefaultTableAssetRanksByExperience) {
     engine::World world(engine::WorldOptions{.assetRoot = testkit::SourceDir() / "content" / "assets"});
+    testkit::ErrorWatch errors(world.GetLog());
     const auto table = world.GetResources().Load<PlayerRankConfig>(PlayerRankConfig::ResourcePath);
     ASSERT_NE(table, nullptr);
     ASSERT_GE(table->Ranks().size(), 3u);
@@ -234,8 +235,8 @@ TEST(PlayerRankConfig, MalformedAssetLoadsAsNullAndIsLogged) {
     std::filesystem::create_directories(assets.Path() / "UserData");
     std::ofstream(assets.Path() / "UserData" / "PlayerRankConfig.json") << R"({"ranks":"none"})";
     engine::World world(engine::WorldOptions{.assetRoot = assets.Path()});
-    world.GetLog().EnableCapture(true);
+    testkit::ErrorWatch errors(world.GetLog());
+    errors.Expect("PlayerRankConfig.json) is not a valid rank table at /ranks: ");
     EXPECT_EQ(world.GetResources().Load<PlayerRankConfig>(PlayerRankConfig::ResourcePath), nullptr);
-    EXPECT_TRUE(world.GetLog().Contains("PlayerRankConfig.json) is not a valid rank table at /ranks: "));
     EXPECT_EQ(world.GetResources().AssetErrors().size(), 1u) << "the game can show it";
 }

@@ -1,0 +1,155 @@
+#include "content/SystemScene.h"
+
+#include "common/DefineScene.h"
+#include "config/LevelDesignData.h"
+#include "content/SoundClips.h"
+#include "content/UiKit.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/ParticleSystem.h"
+#include "flow/FlowManagerBehaviour.h"
+#include "flow/InGameFlowBehaviour.h"
+#include "flow/ResidentUIManager.h"
+#include "flow/ResultSceneBehaviour.h"
+#include "services/KestraneDebuggerForceDisabler.h"
+#include "services/SimpleAnalyticsInitializer.h"
+#include "ui/AssetErrorPanelBehaviour.h"
+#include "ui/FadeMask.h"
+#include "ui/SoundManager.h"
+#include "ui/VfxManager.h"
+#include "ui/VfxTemplates.h"
+#include "userdata/SaveManagerBehaviour.h"
+
+namespace content {
+
+namespace {
+
+using uikit::Place;
+
+// The fade mask, the effect camera with the confetti, and the stage-clear template.
+ui::VfxManager& BuildEffects(engine::World& world) {
+    engine::GameObject& root = world.CreateGameObject("Effects");
+    auto& vfx = root.AddComponent<ui::VfxManager>();
+
+    engine::GameObject& cameraObject = world.CreateGameObject("EffectCamera", &root.GetTransform());
+    cameraObject.GetTransform().SetPosition({0.0f, kEffectsHeight, 10.0f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.renderType = engine::eCameraRenderType::Overlay;
+    camera.clearColor = false;
+    camera.orthographicSize = 5.0f;
+    vfx.effectCamera = &camera;
+
+    // It shoots up from below the bottom edge and rains down over the whole screen.
+    engine::GameObject& cannon = world.CreateGameObject("ConfettiCannon", &root.GetTransform());
+    cannon.GetTransform().SetPosition({0.0f, kEffectsHeight - 5.5f, 0.0f});
+    auto& confetti = cannon.AddComponent<engine::ParticleSystem>();
+    ui::VfxTemplates::SetupConfettiCannon(confetti);
+    vfx.confettiCannon = &confetti;
+
+    world.GetResources().RegisterTemplate(ui::VfxTemplates::kStageClearPath, ui::VfxTemplates::BuildStageClear);
+    vfx.stageClearSource = world.GetResources().LoadTemplate(ui::VfxTemplates::kStageClearPath);
+
+    // Opaque black at start: the screen stays covered until the first level has loaded and drawn.
+    engine::GameObject& fadeCanvas = uikit::Canvas(world, "FadeCanvas", 1000, &root.GetTransform());
+    auto& maskImage = uikit::Fill(world, "FadeMask", fadeCanvas.GetTransform()).AddComponent<engine::Image>();
+    maskImage.color = {0.0f, 0.0f, 0.0f, 1.0f};
+    auto& fade = maskImage.GetGameObject().AddComponent<ui::FadeMask>();
+    fade.maskImage = &maskImage;
+    vfx.fadeMask = &fade;
+    return vfx;
+}
+
+flow::ResidentUIManager& BuildResidentUI(engine::World& world) {
+    engine::GameObject& canvas = uikit::Canvas(world, "ResidentCanvas", 500);
+    auto& resident = canvas.AddComponent<flow::ResidentUIManager>();
+    engine::Transform& t = canvas.GetTransform();
+    resident.textLevel = &uikit::Label(world, "LevelLabel", t, {{0.0f, 1.0f}, {190.0f, -70.0f}, {320.0f, 80.0f}}, "1",
+                                       52.0f, glm::vec4(1.0f), true);
+    engine::GameObject& tokens =
+        uikit::Element(world, "TokenGroup", t, {{1.0f, 1.0f}, {-170.0f, -70.0f}, {280.0f, 90.0f}});
+    resident.rootTokenAndIcon = &tokens;
+    uikit::Panel(world, "TokenBack", tokens.GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {280.0f, 90.0f}},
+                 {0.0f, 0.0f, 0.0f, 0.35f}, 0.5f)
+        .raycastTarget = false;
+    uikit::Picture(world, "TokenIcon", tokens.GetTransform(), {{0.0f, 0.5f}, {50.0f, 0.0f}, {70.0f, 70.0f}}, "🪙");
+    resident.textTokenCount =
+        &uikit::Label(world, "TokenCount", tokens.GetTransform(), {{0.5f, 0.5f}, {30.0f, 0.0f}, {180.0f, 80.0f}}, "0",
+                      48.0f, glm::vec4(1.0f), true);
+    return resident;
+}
+
+void BuildSystemScene(engine::World& world) {
+    // A malformed asset shows on screen as well as in the log.
+    world.CreateUIObject("AssetErrors").AddComponent<ui::AssetErrorPanelBehaviour>();
+
+    // The analytics components report the game start and hide the analytics debug panel when it starts.
+    engine::GameObject& analytics = world.CreateGameObject("Analytics");
+    analytics.AddComponent<services::SimpleAnalyticsInitializer>();
+    analytics.AddComponent<services::KestraneDebuggerForceDisabler>();
+
+    auto& save = world.CreateGameObject("SaveManager").AddComponent<userdata::SaveManagerBehaviour>();
+
+    engine::GameObject& soundObject = world.CreateGameObject("SoundManager");
+    auto& source = soundObject.AddComponent<engine::AudioSource>();
+    auto& sound = soundObject.AddComponent<ui::SoundManager>();
+    sound.seSource = &source;
+    sound.seClips = SynthesizeSoundClips();
+
+    ui::VfxManager& vfx = BuildEffects(world);
+    flow::ResidentUIManager& resident = BuildResidentUI(world);
+
+    auto& manager = world.CreateGameObject("FlowManager").AddComponent<flow::FlowManagerBehaviour>();
+    manager.lvDesignData = world.GetResources().Load<LevelDesignData>("LvData/LevelConfig");
+    manager.soundManager = &sound;
+    manager.saveManagerBehaviour = &save;
+    manager.vfxManager = &vfx;
+    manager.residentUIManager = &resident;
+}
+
+// The in-game view: the level's link to the flow that plays it.
+void BuildInGameFlow(engine::GameObject& root) { root.AddComponent<flow::InGameFlowBehaviour>(); }
+
+// A celebration drawn over the won level: a ribbon with the cheer at the top and a burst of party emoji. It lets
+// every press through to the level's success panel below. Its three buttons are kept for later offers and stay
+// hidden until something handles them.
+void BuildResultOverlay(engine::GameObject& root) {
+    engine::World& world = root.GetWorld();
+    root.AddComponent<engine::Canvas>().sortingOrder = 300;
+    root.GetRectTransform()->Stretch();
+    auto& group = root.AddComponent<engine::CanvasGroup>();
+    group.blocksRaycasts = false;
+    auto& result = root.AddComponent<flow::ResultSceneBehaviour>();
+    engine::Transform& t = root.GetTransform();
+
+    uikit::Panel(world, "Ribbon", t, {{0.5f, 1.0f}, {0.0f, -250.0f}, {940.0f, 190.0f}}, {0.93f, 0.25f, 0.37f, 0.96f},
+                 0.45f)
+        .raycastTarget = false;
+    uikit::Label(world, "CheerText", t, {{0.5f, 1.0f}, {0.0f, -250.0f}, {700.0f, 120.0f}}, "Great rescue!", 84.0f,
+                 glm::vec4(1.0f), true);
+    uikit::Picture(world, "PartyLeft", t, {{0.5f, 1.0f}, {-400.0f, -250.0f}, {150.0f, 150.0f}}, "🎉");
+    uikit::Picture(world, "PartyRight", t, {{0.5f, 1.0f}, {400.0f, -250.0f}, {150.0f, 150.0f}}, "🎊");
+    uikit::Picture(world, "StarLeft", t, {{0.5f, 1.0f}, {-250.0f, -420.0f}, {110.0f, 110.0f}}, "⭐");
+    uikit::Picture(world, "StarMiddle", t, {{0.5f, 1.0f}, {0.0f, -440.0f}, {140.0f, 140.0f}}, "🌟");
+    uikit::Picture(world, "StarRight", t, {{0.5f, 1.0f}, {250.0f, -420.0f}, {110.0f, 110.0f}}, "⭐");
+
+    const glm::vec4 offer{0.2f, 0.55f, 0.9f, 1.0f};
+    result.buttonNext =
+        &uikit::Button(world, "NextButton", t, {{0.5f, 0.0f}, {0.0f, 200.0f}, {420.0f, 130.0f}}, offer, "Next", 56.0f);
+    result.buttonStopGage = &uikit::Button(
+        world, "StopGageButton", t, {{0.25f, 0.0f}, {0.0f, 360.0f}, {380.0f, 120.0f}}, offer, "Stop", 48.0f, "⏱️");
+    result.buttonBoost = &uikit::Button(world, "BoostButton", t, {{0.75f, 0.0f}, {0.0f, 360.0f}, {380.0f, 120.0f}},
+                                        offer, "Boost", 48.0f, "🚀");
+    for (engine::Button* button : {result.buttonNext.Get(), result.buttonStopGage.Get(), result.buttonBoost.Get()})
+        button->GetGameObject().SetActive(false);
+}
+
+}  // namespace
+
+void RegisterSystemScene(engine::World& world) {
+    world.RegisterScene(std::string(Define::Scene::SystemSceneName),
+                        [](engine::World& w, engine::Scene&) { BuildSystemScene(w); });
+    world.GetResources().RegisterTemplate(flow::FlowManagerBehaviour::kInGamePrefabName, BuildInGameFlow);
+    world.GetResources().RegisterTemplate(flow::FlowManagerBehaviour::kResultOverlayName, BuildResultOverlay, true);
+}
+
+}  // namespace content
