@@ -7,15 +7,7 @@
 #include "config/JsonFormatError.h"
 #include "config/LevelDesignData.h"
 #include "fuzz/FuzzCheck.h"
-
-namespace {
-
-const ItemConfig& Items() {
-    static const ItemConfig items = ItemConfig::FromText(fuzz::ShippedFile("content/assets/InGame/ItemConfig.json"));
-    return items;
-}
-
-}  // namespace
+#include "fuzz/ShippedAssets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -37,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const glm::ivec2 stageSize = design.GetStageSize(lv, stage);
             FUZZ_CHECK(stageSize.x >= 0 && stageSize.y >= 0);
             for (int y = 0; y < std::min(stageSize.y, 12); ++y)
-                for (int x = 0; x < std::min(stageSize.x, 12); ++x) design.GetItemData(&Items(), lv, stage, x, y);
-            design.GetRescueItems(&Items(), lv, stage);
+                for (int x = 0; x < std::min(stageSize.x, 12); ++x)
+                    design.GetItemData(&fuzz::ShippedItems(), lv, stage, x, y);
+            design.GetRescueItems(&fuzz::ShippedItems(), lv, stage);
             design.GetCameraOffsetPosition(lv, stage);
         }
     }

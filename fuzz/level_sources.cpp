@@ -9,18 +9,10 @@
 #include "config/LevelDesignData.h"
 #include "config/Utf16Text.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/ShippedAssets.h"
 #include "tools/levels/DesignerCheck.h"
 #include "tools/levels/LevelSources.h"
 #include "tools/levels/ToolError.h"
-
-namespace {
-
-const ItemConfig& Items() {
-    static const ItemConfig items = ItemConfig::FromText(fuzz::ShippedFile("content/assets/InGame/ItemConfig.json"));
-    return items;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto parts = fuzz::SplitParts(std::string(reinterpret_cast<const char*>(data), size));
@@ -44,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const nlohmann::json written = design.ToJson();
     FUZZ_CHECK(LevelDesignData::FromText(written.dump()).ToJson() == written);
-    levels::CheckDesign(design, Items());
+    levels::CheckDesign(design, fuzz::ShippedItems());
     return 0;
 }

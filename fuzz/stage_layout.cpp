@@ -11,6 +11,7 @@
 #include "config/LargeLevelHeader.h"
 #include "config/LevelDesignData.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/ShippedAssets.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ std::vector<std::u16string> Split(std::u16string_view text, char16_t separator) 
         if (at == std::u16string_view::npos) return out;
         text.remove_prefix(at + 1);
     }
-}
-
-const ItemConfig& Items() {
-    static const ItemConfig items = ItemConfig::FromText(fuzz::ShippedFile("content/assets/InGame/ItemConfig.json"));
-    return items;
 }
 
 }  // namespace
@@ -78,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const bool inside = x >= 0 && y >= 0 && x < cols && y < rows;
             const std::u16string cell = design.GetLayoutString(0, 0, x, y);
             if (inside) FUZZ_CHECK(cell == grid[static_cast<size_t>(y)][static_cast<size_t>(x)]);
-            const auto item = design.GetItemData(&Items(), 0, 0, x, y);
+            const auto item = design.GetItemData(&fuzz::ShippedItems(), 0, 0, x, y);
             if (item.itemType != eMergeItemType::Undefined) {
                 FUZZ_CHECK(inside && !cell.empty());
                 FUZZ_CHECK(cell[0] == u'A' ? item.itemType == eMergeItemType::Ship
@@ -87,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    if (const auto items = design.GetRescueItems(&Items(), 0, 0)) FUZZ_CHECK(items->size() <= rescue.size());
-    FUZZ_CHECK(!design.GetRescueItems(&Items(), 0, 1) && !design.GetRescueItems(&Items(), 1, 0));
+    if (const auto items = design.GetRescueItems(&fuzz::ShippedItems(), 0, 0))
+        FUZZ_CHECK(items->size() <= rescue.size());
+    FUZZ_CHECK(!design.GetRescueItems(&fuzz::ShippedItems(), 0, 1) &&
+               !design.GetRescueItems(&fuzz::ShippedItems(), 1, 0));
     FUZZ_CHECK(design.GetStageSize(1, 0) == glm::ivec2(0) && design.GetStageSize(0, -1) == glm::ivec2(0));
     FUZZ_CHECK(design.GetLayoutString(2, 0, 0, 0).empty());
     return 0;

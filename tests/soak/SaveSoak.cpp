@@ -22,6 +22,7 @@
 #include "engine/World.h"
 #include "tests/testkit/Harness.h"
 #include "tests/userdata/PowerCutFileSystem.h"
+#include "tests/userdata/SavingLoop.h"
 #include "userdata/SaveManagerBehaviour.h"
 #include "userdata/User.h"
 
@@ -33,9 +34,7 @@ namespace {
 }
 
 userdata::SaveManagerBehaviour& AddSaveManager(engine::World& world, std::shared_ptr<userdata::IFileSystem> disk) {
-    world.RegisterScene("System", [](engine::World&, engine::Scene&) {});
-    world.LoadScene("System");
-    auto& manager = world.CreateGameObject("System").AddComponent<userdata::SaveManagerBehaviour>();
+    auto& manager = AddSystemSaveManager(world);
     if (disk) manager.AttachFileSystem(std::move(disk));
     return manager;
 }
@@ -59,33 +58,6 @@ void Save(const std::filesystem::path& dir, int64_t token, std::shared_ptr<userd
 }
 
 // ------------------------------------------------------------------ 1. random kills of a saving loop
-
-struct Report {
-    int64_t token;
-    int64_t microseconds;
-};
-
-[[noreturn]] void SaveForever(const std::filesystem::path& dir, int reportFd) {
-    engine::World world(engine::WorldOptions{.dataDir = dir});
-    world.GetLog().AddSink([](const engine::LogLine& line) {
-        if (line.channel == engine::eLogChannel::Error) ::_exit(3);
-    });
-    auto& manager = AddSaveManager(world, nullptr);
-    auto user = manager.LoadUserData<userdata::User>();
-    if (!user) ::_exit(2);
-    manager.RegisterTargetUserData(user);
-    manager.SetActiveInitializedApp();
-    Report report{user->Token(), 0};
-    for (;;) {
-        if (::write(reportFd, &report, sizeof report) != sizeof report) ::_exit(4);
-        const auto start = std::chrono::steady_clock::now();
-        user->SetToken(report.token + 1);
-        manager.FlushAllBuffer();
-        report = {
-            user->Token(),
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()};
-    }
-}
 
 void RandomKills(int kills) {
     testkit::TempDir dir;
