@@ -1,12 +1,13 @@
-// The settings and rank-table assets: any text is a valid asset or one std::invalid_argument saying where it
-// is wrong (a line and column, or a JSON pointer), never another exception; a rank table that reads has its
-// ranks in order, and the rank it gives grows with experience.
+// The settings assets (services, scenes) and the rank-table asset: any text is a valid asset or one
+// std::invalid_argument saying where it is wrong (a line and column, or a JSON pointer), never another exception; a
+// rank table that reads has its ranks in order, and the rank it gives grows with experience.
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "flow/SceneSettings.h"
 #include "fuzz/FuzzCheck.h"
 #include "services/AdMediationSettings.h"
 #include "services/AttributionSettings.h"
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Reads([&] { services::AdMediationSettings::Parse(text); });
     Reads([&] { services::AttributionSettings::Parse(text); });
+    Reads([&] { flow::SceneSettings::Parse(text); });
     std::optional<userdata::PlayerRankConfig> ranks;
     if (!Reads([&] { ranks.emplace(userdata::PlayerRankConfig::Parse(text)); })) return 0;
     const auto& table = ranks->Ranks();
