@@ -112,7 +112,7 @@ public:
     // Unknown layer names leave the layer alone.
     static engine::GameObject* SetLayer(engine::GameObject* self, std::string_view layerName) {
         if (self) {
-            const int layer = engine::Layers::NameToLayer(layerName);
+            const int layer = engine::Layers::Of(self->GetWorld()).NameToLayer(layerName);
             if (layer >= 0) self->SetLayer(layer);
         }
         return self;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/PhysicsLayers.h"
 #include "content/SystemScene.h"
 #include "content/TitleScene.h"
 #include "services/ServiceStartup.h"
@@ -16,6 +17,7 @@ std::filesystem::path DefaultAssetRoot() {
 std::filesystem::path ShippedAssetRoot() { return std::filesystem::path(BRINVALE_ASSET_DIR); }
 
 void RegisterContent(engine::World& world) {
+    PhysicsLayers::Register(world);
     RegisterSystemScene(world);
     RegisterTitleScene(world);
 }

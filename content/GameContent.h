@@ -10,7 +10,7 @@ namespace content {
 std::filesystem::path DefaultAssetRoot();
 // The game's own data assets (content/assets of the source tree); they fill in what another asset folder lacks.
 std::filesystem::path ShippedAssetRoot();
-// Registers every scene builder and template of the game.
+// Registers the game's physics layers and every scene builder and template of the game.
 void RegisterContent(engine::World& world);
 // The name of the persistent scene the game starts with.
 inline constexpr const char* kSystemSceneName = "System";

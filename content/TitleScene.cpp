@@ -49,17 +49,17 @@ void BuildTitleScene(engine::World& world) {
                  false, engine::eTextAlign::Right);
     view.lvText = &uikit::Label(world, "LvText", c, {{1.0f, 1.0f}, {-85.0f, -75.0f}, {120.0f, 90.0f}}, "", 64.0f, kInk,
                                 true, engine::eTextAlign::Left);
-    uikit::Panel(world, "MeterBack", c, {{0.0f, 0.5f}, {370.0f, -20.0f}, {620.0f, 44.0f}}, {0.80f, 0.86f, 0.92f, 1.0f},
+    uikit::Panel(world, "MeterBack", c, {{0.0f, 0.5f}, {350.0f, -20.0f}, {580.0f, 44.0f}}, {0.80f, 0.86f, 0.92f, 1.0f},
                  0.5f)
         .raycastTarget = false;
-    engine::Image& meter = uikit::Panel(world, "ProgressMeter", c, {{0.0f, 0.5f}, {60.0f, -20.0f}, {620.0f, 44.0f}},
+    engine::Image& meter = uikit::Panel(world, "ProgressMeter", c, {{0.0f, 0.5f}, {60.0f, -20.0f}, {580.0f, 44.0f}},
                                         {1.0f, 0.72f, 0.16f, 1.0f}, 0.5f);
     meter.raycastTarget = false;
     meter.GetGameObject().GetRectTransform()->pivot = {0.0f, 0.5f};
     view.progressMeter = &meter;
-    view.expText = &uikit::Label(world, "ExpText", c, {{1.0f, 0.5f}, {-170.0f, -20.0f}, {120.0f, 70.0f}}, "", 46.0f,
+    view.expText = &uikit::Label(world, "ExpText", c, {{1.0f, 0.5f}, {-195.0f, -20.0f}, {120.0f, 70.0f}}, "", 46.0f,
                                  kInk, true, engine::eTextAlign::Right);
-    view.expMaxText = &uikit::Label(world, "ExpMaxText", c, {{1.0f, 0.5f}, {-55.0f, -20.0f}, {110.0f, 70.0f}}, "",
+    view.expMaxText = &uikit::Label(world, "ExpMaxText", c, {{1.0f, 0.5f}, {-75.0f, -20.0f}, {110.0f, 70.0f}}, "",
                                     40.0f, kInk, false, engine::eTextAlign::Left);
     uikit::Picture(world, "TokenIcon", c, {{0.0f, 0.0f}, {85.0f, 65.0f}, {80.0f, 80.0f}}, "🪙");
     view.tokenText = &uikit::Label(world, "TokenText", c, {{0.0f, 0.0f}, {300.0f, 65.0f}, {320.0f, 80.0f}}, "", 56.0f,
@@ -67,10 +67,10 @@ void BuildTitleScene(engine::World& world) {
 
     // The big tap-to-play area: the life ring and the call to play.
     view.buttonTapScreenJudge =
-        &uikit::Button(world, "TapToPlayButton", t, {{0.5f, 0.5f}, {0.0f, -160.0f}, {960.0f, 760.0f}},
+        &uikit::Button(world, "TapToPlayButton", t, {{0.5f, 0.5f}, {0.0f, -230.0f}, {960.0f, 680.0f}},
                        {1.0f, 1.0f, 1.0f, 0.12f}, "", 0.0f);
     engine::Transform& play = view.buttonTapScreenJudge->GetTransform();
-    uikit::Picture(world, "LifeRing", play, {{0.5f, 0.5f}, {0.0f, 90.0f}, {420.0f, 420.0f}}, "🛟");
+    uikit::Picture(world, "LifeRing", play, {{0.5f, 0.5f}, {0.0f, 70.0f}, {380.0f, 380.0f}}, "🛟");
     uikit::Picture(world, "SwimmerLeft", play, {{0.5f, 0.5f}, {-330.0f, 40.0f}, {170.0f, 170.0f}}, "🏊");
     uikit::Picture(world, "CatRight", play, {{0.5f, 0.5f}, {330.0f, 40.0f}, {170.0f, 170.0f}}, "🐱");
     uikit::Label(world, "TapToPlayText", play, {{0.5f, 0.0f}, {0.0f, 110.0f}, {900.0f, 120.0f}}, "Tap to play", 92.0f,
@@ -78,11 +78,11 @@ void BuildTitleScene(engine::World& world) {
 
     const glm::vec4 side{0.98f, 0.55f, 0.20f, 1.0f};
     view.buttonSettings =
-        &uikit::Button(world, "SettingsButton", t, {{0.5f, 0.0f}, {-340.0f, 150.0f}, {300.0f, 150.0f}}, side,
-                       "Settings", 40.0f, "⚙️");
-    view.buttonSkin = &uikit::Button(world, "SkinButton", t, {{0.5f, 0.0f}, {0.0f, 150.0f}, {300.0f, 150.0f}}, side,
+        &uikit::Button(world, "SettingsButton", t, {{0.5f, 0.0f}, {-350.0f, 150.0f}, {330.0f, 150.0f}}, side,
+                       "Settings", 36.0f, "⚙️");
+    view.buttonSkin = &uikit::Button(world, "SkinButton", t, {{0.5f, 0.0f}, {0.0f, 150.0f}, {330.0f, 150.0f}}, side,
                                      "Skins", 40.0f, "👕");
-    view.buttonShop = &uikit::Button(world, "ShopButton", t, {{0.5f, 0.0f}, {340.0f, 150.0f}, {300.0f, 150.0f}}, side,
+    view.buttonShop = &uikit::Button(world, "ShopButton", t, {{0.5f, 0.0f}, {350.0f, 150.0f}, {330.0f, 150.0f}}, side,
                                      "Shop", 40.0f, "🛒");
 }
 

@@ -56,7 +56,7 @@ public:
     // Copy of this component for Instantiate (see ComponentT).
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
 
-    // The class name as the code spells it, without namespaces ("Image", "GrabItemBehaviour").
+    // The class name as the code spells it, without namespaces ("Image", "Button").
     const std::string& ClassName() const;
     // Fills `fields` (a JSON object) with what shows this component's state in a scene snapshot; reading only,
     // never creating state. Colours are [r, g, b, a] from 0 to 1, vectors are arrays. Default: no fields.

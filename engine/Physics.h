@@ -28,12 +28,13 @@ struct Physics {
     // Every enabled collider on an active object whose layer is in the mask, hit within maxDistance,
     // nearest first. A ray starting inside a box hits it at distance 0. A collider on a UI element lies on its
     // canvas's plane (UIQueries::WorldMatrix); one whose object is scaled to zero has no area and is never hit.
+    // Without a mask the "Ignore Raycast" layer is not hit.
     static std::vector<RaycastHit> RaycastAll(const World& world, const Ray& ray,
                                               float maxDistance = std::numeric_limits<float>::infinity(),
-                                              uint32_t layerMask = 0xFFFFFFFFu);
+                                              uint32_t layerMask = Layers::DefaultRaycastLayers);
     static std::optional<RaycastHit> Raycast(const World& world, const Ray& ray,
                                              float maxDistance = std::numeric_limits<float>::infinity(),
-                                             uint32_t layerMask = 0xFFFFFFFFu);
+                                             uint32_t layerMask = Layers::DefaultRaycastLayers);
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ public:
     int sortingOrder = 0;
 };
 
-// A quad showing a material (the balloon picture). The renderer's material may be its own copy.
+// A quad in the world showing a material. The renderer's material may be its own copy.
 class MeshRenderer : public ComponentT<MeshRenderer> {
 public:
     std::shared_ptr<Material> material;

@@ -12,7 +12,7 @@ enum class eSpriteKind { Emoji, RoundedRect, Circle, VerticalGradient };
 struct Sprite {
     std::string name;
     eSpriteKind kind = eSpriteKind::RoundedRect;
-    // The glyph of an emoji sprite, UTF-8 ("🦈").
+    // The glyph of an emoji sprite, UTF-8 ("⭐").
     std::string glyph;
     // Shape colours: fill (and the gradient's top), the gradient's bottom.
     glm::vec4 color{1.0f};
@@ -25,7 +25,7 @@ struct Sprite {
 };
 
 // What a mesh renderer shows: a colour and an optional picture. Materials are copied where a renderer
-// must own its own (balloons); the copy is a new shared object.
+// must own its own (to change it alone); the copy is a new shared object.
 struct Material {
     std::string name;
     glm::vec4 color{1.0f};

@@ -27,7 +27,7 @@ namespace engine {
 // Where in a frame a world system runs (see World::Step).
 enum class eFramePhase { Input, Update, LateUpdate, EndOfFrame };
 
-// A per-world service with optional per-frame work (input, tweens, timers, haptics ...).
+// A per-world service with optional per-frame work (input, tweens, timers ...).
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
@@ -35,7 +35,7 @@ public:
 };
 
 struct WorldOptions {
-    // Everything the game writes: save file, preferences, analytics log. Empty: nothing persists.
+    // Where everything that persists goes: preferences and the files the game writes. Empty: nothing persists.
     std::filesystem::path dataDir;
     // Where data assets are found by resource path.
     std::filesystem::path assetRoot;

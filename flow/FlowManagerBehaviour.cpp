@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "common/CommonUtility.h"
 #include "common/DefineScene.h"
 #include "config/LevelDesignData.h"
+#include "engine/RxFrame.h"
 #include "engine/World.h"
 #include "flow/FlowBootApplication.h"
 #include "flow/FlowInGame.h"
@@ -44,7 +47,7 @@ void FlowManagerBehaviour::Awake() {
     if (!saveManagerBehaviour) saveManagerBehaviour = GetComponent<userdata::SaveManagerBehaviour>();
     if (!vfxManager) vfxManager = GetComponent<ui::VfxManager>();
     if (!residentUIManager) residentUIManager = GetComponent<ResidentUIManager>();
-    Keep(_resultFinishedSubject->Subscribe([this](bool gotoHome) { Guarded([&] { OnResultFinished(gotoHome); }); }));
+    Own(_resultFinishedSubject->Subscribe([this](bool gotoHome) { Guarded([&] { OnResultFinished(gotoHome); }); }));
 }
 
 void FlowManagerBehaviour::Start() {
@@ -53,9 +56,8 @@ void FlowManagerBehaviour::Start() {
 }
 
 void FlowManagerBehaviour::OnDestroy() {
-    _subscriptions.Dispose();
-    if (_currentFlow) _currentFlow->Dispose();
-    if (_currentFlowBinder) _currentFlowBinder->Dispose();
+    for (auto& subscription : _currentFlowSubscriptions) subscription->Dispose();
+    for (auto& subscription : _nextFlowSubscriptions) subscription->Dispose();
 }
 
 void FlowManagerBehaviour::ReportChainError(const std::exception_ptr& error) {
@@ -68,6 +70,9 @@ void FlowManagerBehaviour::ReportChainError(const std::exception_ptr& error) {
 void FlowManagerBehaviour::ChangeFlowTo(std::shared_ptr<Flow> flow) {
     // The previous flow may still be publishing further up the stack; the value it publishes keeps it alive.
     if (_currentFlow) _currentFlow->Dispose();
+    for (auto& subscription : std::exchange(_currentFlowSubscriptions, std::move(_nextFlowSubscriptions)))
+        subscription->Dispose();
+    _nextFlowSubscriptions.clear();
     _currentFlow = std::move(flow);
     GetWorld().SetCurrentFlowName(_currentFlow ? _currentFlow->FlowName() : "");
 }
@@ -89,7 +94,7 @@ void FlowManagerBehaviour::DisposeCurrentSceneBinder() {
 
 void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFlowAction) {
     auto userDataSubject = std::make_shared<FlowBootApplication::UserDataSubject>();
-    Keep(userDataSubject->Subscribe([this](const std::shared_ptr<userdata::IUserData>& userData) {
+    KeepWhileCurrent(userDataSubject->Subscribe([this](const std::shared_ptr<userdata::IUserData>& userData) {
         _userData = userData;
         // The title screen shows the rank, so the player carries the rank table from the start.
         if (auto* user = dynamic_cast<userdata::User*>(userData.get())) {
@@ -101,9 +106,10 @@ void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFl
         RedrawResidentUI();
     }));
     auto finishedSubject = std::make_shared<FlowBootApplication::FinishedSubject>();
-    Keep(finishedSubject->Subscribe([next = std::move(nextFlowAction)](const std::shared_ptr<FlowBootApplication>&) {
-        if (next) next();
-    }));
+    KeepWhileCurrent(
+        finishedSubject->Subscribe([next = std::move(nextFlowAction)](const std::shared_ptr<FlowBootApplication>&) {
+            if (next) next();
+        }));
     auto flow = std::make_shared<FlowBootApplication>();
     flow->AttachSubjectChangedUserData(userDataSubject)
         .AttachSubjectFinished(finishedSubject)
@@ -118,7 +124,7 @@ void FlowManagerBehaviour::StartSendTracingLevelStartedEventFlow() {
     flow->AttachEventType(TrackingEventType::LevelStarted)
         .AttachEventKey(_userData->GetTrackingLevel())
         .AttachLvTryCount(_userData->GetLevelTryNum());
-    Keep(flow->OnFinishedObserver()->Subscribe([this](const std::shared_ptr<FlowLevelStartedEvent>&) {
+    KeepWhileCurrent(flow->OnFinishedObserver()->Subscribe([this](const std::shared_ptr<FlowLevelStartedEvent>&) {
         RedrawResidentUI();
         StartInGameFlow();
     }));
@@ -140,18 +146,18 @@ void FlowManagerBehaviour::StartInGameFlow() {
             if (vfxRef) vfxRef->PlayStageClear(offset);
         })
         .AttachVfxManager(vfx);
-    Keep(flow->OnGoToResult()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
+    KeepWhileCurrent(flow->OnGoToResult()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
         Guarded([&] {
             inGame->UnlockPlayerInteraction();
             StartInterstitialAd();
         });
     }));
-    Keep(flow->OnFinishedInitialize()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
+    KeepWhileCurrent(flow->OnFinishedInitialize()->Subscribe([this](const std::shared_ptr<FlowInGame>& inGame) {
         DisposeCurrentSceneBinder();
         SetCurrentScene(inGame);
         SetBufferingFlowBehaviour(inGame ? inGame->FlowComponent() : nullptr);
     }));
-    Keep(flow->OnLoadedScene()->Subscribe(
+    KeepWhileCurrent(flow->OnLoadedScene()->Subscribe(
         [this](const std::shared_ptr<FlowInGame>& inGame) { Guarded([&] { OnInGameSceneLoaded(inGame); }); },
         // A level that does not load leaves the screen as it is; the player must at least find out why.
         [this](std::exception_ptr error) { ReportChainError(error); }));
@@ -168,24 +174,29 @@ void FlowManagerBehaviour::OnInGameSceneLoaded(const std::shared_ptr<FlowInGame>
         if (!controller) continue;
         controller->AttachUserData(_userData);
         controller->AttachSoundManager(soundManager.Get());
-        Keep(
-            controller->SuccessCompletedAsObservable()->Subscribe([this, flow] { Guarded([&] { OnSuccess(flow); }); }));
-        Keep(controller->RetryAsObservable()->Subscribe([this](bool byFailedDialog) {
+        // The subscriptions end with the controller, that is with its level scene.
+        engine::GameObject& owner = controller->GetGameObject();
+        engine::AddTo(
+            controller->SuccessCompletedAsObservable()->Subscribe([this, flow] { Guarded([&] { OnSuccess(flow); }); }),
+            owner);
+        engine::AddTo(controller->RetryAsObservable()->Subscribe([this](bool byFailedDialog) {
             ShowFadeMask([this, byFailedDialog] {
                 if (byFailedDialog)
                     StartSendTrackingLevelFailedEventFlow(true);
                 else
                     RetryInGame();
             });
-        }));
-        Keep(controller->ReturnToHomeAsObservable()->Subscribe([this](bool byFailedDialog) {
+        }),
+                      owner);
+        engine::AddTo(controller->ReturnToHomeAsObservable()->Subscribe([this](bool byFailedDialog) {
             ShowFadeMask([this, byFailedDialog] {
                 if (byFailedDialog)
                     StartSendTrackingLevelFailedEventFlow(false);
                 else
                     GoToHome();
             });
-        }));
+        }),
+                      owner);
     }
 }
 
@@ -222,12 +233,13 @@ void FlowManagerBehaviour::StartSendTrackingLevelFailedEventFlow(bool withRetry)
     flow->AttachEventType(TrackingEventType::LevelFailed)
         .AttachEventKey(_userData->GetTrackingLevel())
         .AttachEventAttemptNum(_userData->GetLevelTryNum());
-    Keep(flow->OnFinishedSubject()->Subscribe([this, withRetry](const std::shared_ptr<FlowLevelFailedEvent>&) {
-        if (withRetry)
-            RetryInGame();
-        else
-            GoToHome();
-    }));
+    KeepWhileCurrent(
+        flow->OnFinishedSubject()->Subscribe([this, withRetry](const std::shared_ptr<FlowLevelFailedEvent>&) {
+            if (withRetry)
+                RetryInGame();
+            else
+                GoToHome();
+        }));
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
@@ -257,7 +269,7 @@ void FlowManagerBehaviour::OnResultFinished(bool gotoHome) {
 
 void FlowManagerBehaviour::StartInterstitialAd() {
     auto adState = std::make_shared<FlowInterstitialAd::AdStateSubject>();
-    Keep(adState->Subscribe([this](const std::shared_ptr<FlowInterstitialAd>& ad) {
+    KeepWhileCurrent(adState->Subscribe([this](const std::shared_ptr<FlowInterstitialAd>& ad) {
         if (ad && ad->ResultAd() == FlowInterstitialAd::eInterstitialAdResult::Skipped) StartAppendResult();
     }));
     auto flow = std::make_shared<FlowInterstitialAd>();
@@ -285,19 +297,20 @@ void FlowManagerBehaviour::StartTitleFlow() {
         .AttachGameSceneManager(_gameSceneManager.get())
         .AttachVfxManager(vfx)
         .AttachLevelDesignData(lvDesignData);
-    Keep(flow->InitializeFinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>& binder) {
-        DisposeCurrentSceneBinder();
-        SetCurrentScene(std::dynamic_pointer_cast<Flow>(binder));
-        SetBufferingFlowBehaviour(binder ? binder->FlowComponent() : nullptr);
-    }));
-    Keep(flow->FinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>&) {
+    KeepWhileCurrent(
+        flow->InitializeFinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>& binder) {
+            DisposeCurrentSceneBinder();
+            SetCurrentScene(std::dynamic_pointer_cast<Flow>(binder));
+            SetBufferingFlowBehaviour(binder ? binder->FlowComponent() : nullptr);
+        }));
+    KeepWhileCurrent(flow->FinishedSubject()->Subscribe([this](const std::shared_ptr<IFlowBehaviourBinder>&) {
         CommonUtility::SafeDestroyGameObject(_flowSceneComponent.Get());
         ClearBufferingFlowBehaviour();
     }));
-    Keep(flow->LoadedSceneSubject()->Subscribe(
+    KeepWhileCurrent(flow->LoadedSceneSubject()->Subscribe(
         [this](const std::shared_ptr<Flow>& loaded) { Guarded([&] { OnTitleSceneLoaded(loaded); }); },
         [](std::exception_ptr) {}));
-    Keep(flow->TapGoToInGameObserver()->Subscribe([this](const std::shared_ptr<FlowTitle>& title) {
+    KeepWhileCurrent(flow->TapGoToInGameObserver()->Subscribe([this](const std::shared_ptr<FlowTitle>& title) {
         Guarded([&] {
             LeaveLoadedScene();
             title->UnlockPlayerInteraction();
@@ -305,9 +318,9 @@ void FlowManagerBehaviour::StartTitleFlow() {
         });
     }));
     auto unlock = [](const std::shared_ptr<FlowTitle>& title) { title->UnlockPlayerInteraction(); };
-    Keep(flow->TapGoToSettingObserver()->Subscribe(unlock));
-    Keep(flow->TapGoToSkinObserver()->Subscribe(unlock));
-    Keep(flow->TapGoToShopObserver()->Subscribe(unlock));
+    KeepWhileCurrent(flow->TapGoToSettingObserver()->Subscribe(unlock));
+    KeepWhileCurrent(flow->TapGoToSkinObserver()->Subscribe(unlock));
+    KeepWhileCurrent(flow->TapGoToShopObserver()->Subscribe(unlock));
     ChangeFlowTo(flow);
     GetWorld().GetResources().UnloadUnusedAssets();
     TryRunFlowAfterInitialize();
@@ -330,7 +343,7 @@ void FlowManagerBehaviour::StartSendTracingLevelCompletedEventFlow() {
     flow->AttachEventType(TrackingEventType::LevelComplete)
         .AttachEventKey(_userData->GetTrackingLevel())
         .AttachEventAttemptNum(_userData->GetLevelTryNum());
-    Keep(flow->OnFinished()->Subscribe([this](const std::shared_ptr<FlowLevelCompletedEvent>&) {
+    KeepWhileCurrent(flow->OnFinished()->Subscribe([this](const std::shared_ptr<FlowLevelCompletedEvent>&) {
         _userData->SetLevelTryNum(0);
         StartInterstitialAd();
     }));

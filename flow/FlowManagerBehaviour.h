@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -100,6 +101,10 @@ private:
     // Makes the system scene active again and starts unloading the level or title scene.
     void LeaveLoadedScene();
     void ReportChainError(const std::exception_ptr& error);
+    // Keeps a subscription on a stream of the flow being set up until that flow stops being current.
+    void KeepWhileCurrent(engine::Subscription subscription) {
+        _nextFlowSubscriptions.push_back(std::move(subscription));
+    }
     // Runs `action`; an error that escapes it stops the chain and is reported.
     template <class F>
     void Guarded(F&& action) {
@@ -109,8 +114,6 @@ private:
             ReportChainError(std::current_exception());
         }
     }
-    // A subscription that ends with the manager.
-    void Keep(engine::Subscription subscription) { _subscriptions.Add(std::move(subscription)); }
 
     std::shared_ptr<GameSceneManager> _gameSceneManager;
     std::optional<std::string> _currentLoadedSceneName;
@@ -119,7 +122,10 @@ private:
     std::shared_ptr<Flow> _currentFlow;
     std::shared_ptr<Flow> _currentFlowBinder;
     std::shared_ptr<engine::Subject<bool>> _resultFinishedSubject;
-    engine::CompositeDisposable _subscriptions;
+    // Subscriptions on the streams of the flow being set up, and of the current flow: they end when that flow
+    // stops being current. Those on a controller's streams end with the controller.
+    std::vector<engine::Subscription> _nextFlowSubscriptions;
+    std::vector<engine::Subscription> _currentFlowSubscriptions;
 };
 
 }  // namespace flow

@@ -57,10 +57,11 @@ void BrinvaleController::DebugBreakPoint() { GetWorld().GetLog().Info("[Brinvale
 void BrinvaleController::Awake() {
     // One finger plays the game.
     GetWorld().System<engine::Input>().multiTouchEnabled = false;
-    _grabStartHitRay.emplace(engine::Layers::GetMask({"GrabItem"}), kRayDistance);
-    _bgGridHitRay.emplace(engine::Layers::GetMask({"ItemBackgroundGrid"}), kRayDistance);
-    _dragHitRay.emplace(engine::Layers::GetMask({"Ground"}), kRayDistance);
-    _throwAreaHitRay.emplace(engine::Layers::GetMask({"ThrowItem"}), kRayDistance);
+    const engine::Layers& layers = engine::Layers::Of(GetWorld());
+    _grabStartHitRay.emplace(layers.GetMask({"GrabItem"}), kRayDistance);
+    _bgGridHitRay.emplace(layers.GetMask({"ItemBackgroundGrid"}), kRayDistance);
+    _dragHitRay.emplace(layers.GetMask({"Ground"}), kRayDistance);
+    _throwAreaHitRay.emplace(layers.GetMask({"ThrowItem"}), kRayDistance);
 }
 
 void BrinvaleController::Start() {

@@ -8,8 +8,8 @@ namespace ingame {
 CameraHitRay::CameraHitRay(uint32_t targetLayerMask, float rayDistance)
     : _targetLayer(targetLayerMask), _rayDistance(rayDistance) {}
 
-CameraHitRay::CameraHitRay(std::string_view layerName, float rayDistance)
-    : CameraHitRay(engine::Layers::GetMask({layerName}), rayDistance) {}
+CameraHitRay::CameraHitRay(engine::World& world, std::string_view layerName, float rayDistance)
+    : CameraHitRay(engine::Layers::Of(world).GetMask({layerName}), rayDistance) {}
 
 bool CameraHitRay::IsHit(const engine::World& world, glm::vec3 mousePosition, engine::RaycastHit& hitResult,
                          const engine::Camera* targetCamera) const {

@@ -18,8 +18,9 @@ namespace ingame {
 class CameraHitRay {
 public:
     CameraHitRay(uint32_t targetLayerMask, float rayDistance);
-    // One named layer ("GrabItem", "ItemBackgroundGrid", "Ground", "ThrowItem").
-    CameraHitRay(std::string_view layerName, float rayDistance);
+    // One layer named in `world` ("GrabItem", "ItemBackgroundGrid", "Ground", "ThrowItem"); an unknown name
+    // gives an empty mask, which hits nothing.
+    CameraHitRay(engine::World& world, std::string_view layerName, float rayDistance);
 
     // True with the nearest hit in `hitResult`; false with an empty hit when nothing is hit or there is no
     // camera. `mousePosition` is in screen pixels (z ignored).

@@ -31,7 +31,7 @@ struct DrawCommand {
     eDrawKind kind = eDrawKind::Fill;
     glm::vec4 color{1.0f};
     Quad quad{};
-    // Picture: what to draw; Particles: the picture of every particle, none for plain confetti pieces.
+    // Picture: what to draw; Particles: the picture of every particle, none for plain pieces.
     std::shared_ptr<const Sprite> sprite;
     // Text: the label, its glyph height in output pixels and its placement inside the quad.
     std::string text;

@@ -1,5 +1,5 @@
 #pragma once
-// Finds the two fonts the game draws with: DejaVu Sans for text and Noto Color Emoji for item art.
+// Finds the two fonts the game draws with: DejaVu Sans for text and Noto Color Emoji for emoji pictures.
 // An explicit setting wins (a flag, else BRINVALE_FONT / BRINVALE_EMOJI_FONT); otherwise the Debian paths,
 // then fontconfig. A font that cannot be found is one clear line naming the Debian package to install.
 #include <filesystem>

@@ -241,7 +241,7 @@ void FrameRenderer::Label(const DrawCommand& cmd) {
 
 void FrameRenderer::Particles(const DrawCommand& cmd) {
     // A software renderer maps pictures onto quads many times slower than it fills them; a rounded tile as
-    // small as a confetti piece is drawn there as a plain piece of its colour (its corners are a pixel or two).
+    // small as a particle is drawn there as a plain piece of its colour (its corners are a pixel or two).
     const bool plain = !cmd.sprite || (_software && cmd.sprite->kind == eSpriteKind::RoundedRect);
     const glm::vec4 tint = cmd.sprite && plain ? cmd.sprite->color : glm::vec4(1.0f);
     _vertices.clear();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/CommonUtility.h"
+#include "common/PhysicsLayers.h"
 #include "tests/testkit/ErrorWatch.h"
 
 namespace {
@@ -111,10 +112,13 @@ TEST(CommonHelpers, SceneObjectHelpersActOnRealObjects) {
     w.RegisterScene("S", [](engine::World&, engine::Scene&) {});
     w.LoadScene("S");
     engine::GameObject& go = w.CreateGameObject("Go");
+    CommonUtility::SetLayer(&go, "ThrowItem");
+    EXPECT_EQ(go.Layer(), engine::Layers::Default) << "the game's layers are not named yet";
+    PhysicsLayers::Register(w);
     EXPECT_EQ(CommonUtility::SetLayer(&go, "ThrowItem"), &go);
-    EXPECT_EQ(go.Layer(), engine::Layers::ThrowItem);
+    EXPECT_EQ(go.Layer(), PhysicsLayers::ThrowItem);
     CommonUtility::SetLayer(&go, "NoSuchLayer");
-    EXPECT_EQ(go.Layer(), engine::Layers::ThrowItem);
+    EXPECT_EQ(go.Layer(), PhysicsLayers::ThrowItem);
     EXPECT_EQ(CommonUtility::AsRectTransform(&go.GetTransform()), nullptr);
     EXPECT_NE(CommonUtility::AsRectTransform(&w.CreateUIObject("Ui").GetTransform()), nullptr);
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "common/PhysicsLayers.h"
 #include "content/GameContent.h"
+#include "engine/Layers.h"
 #include "tests/content/ChainFixture.h"
+#include "tests/testkit/Harness.h"
 
 namespace {
 
@@ -17,6 +20,18 @@ TEST(GameStart, SystemSceneLoadsServicesStartAndTheGameStartIsReportedOnce) {
     EXPECT_EQ(events.front(), nlohmann::json({{"event", "GameStart"}}));
     EXPECT_EQ(std::count(events.begin(), events.end(), events.front()), 1);
     EXPECT_TRUE(c.h.Log().Contains("[AdMediation] InitializeSdk"));
+}
+
+TEST(GameStart, TheGameNamesThePhysicsLayersItsScenesAndRaysUse) {
+    testkit::Harness h;
+    content::RegisterContent(h.World());
+    const engine::Layers& layers = engine::Layers::Of(h.World());
+    EXPECT_EQ(layers.NameToLayer("GrabItem"), PhysicsLayers::GrabItem);
+    EXPECT_EQ(layers.NameToLayer("ItemBackgroundGrid"), PhysicsLayers::ItemBackgroundGrid);
+    EXPECT_EQ(layers.NameToLayer("Ground"), PhysicsLayers::Ground);
+    EXPECT_EQ(layers.NameToLayer("ThrowItem"), PhysicsLayers::ThrowItem);
+    EXPECT_EQ(layers.NameToLayer("Ignore Raycast"), engine::Layers::IgnoreRaycast) << "built-in names stay";
+    EXPECT_NO_THROW(PhysicsLayers::Register(h.World())) << "registering again changes nothing";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/Camera.h"
+#include "engine/Layers.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
 #include "tests/testkit/Harness.h"
@@ -95,13 +96,25 @@ TEST(Resources, DataAssetsByPathStayInsideTheAssetRoot) {
     EXPECT_FALSE(w.GetResources().LoadText((dir.Path() / "secret").string()));
 }
 
+// Layers an engine test names for itself.
+constexpr int kPickable = 6;
+constexpr int kFloor = 7;
+
 struct RayCase {
     const char* name;
-    uint32_t mask;
+    const char* maskText;
+    // Null: the ray is cast without a mask.
+    uint32_t (*mask)(const engine::Layers& layers);
     float maxDistance;
     const char* expectedFirst;
+    float expectedDistance;
     size_t expectedCount;
 };
+
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name << ": mask " << c.maskText << ", max distance " << c.maxDistance << " -> " << c.expectedCount
+        << " hits";
+}
 
 class Rays : public ::testing::TestWithParam<RayCase> {};
 
@@ -109,6 +122,9 @@ TEST_P(Rays, HitNearestFirstWithinMaskAndDistance) {
     const RayCase& c = GetParam();
     engine::World w;
     testkit::ErrorWatch errors(w.GetLog());
+    engine::Layers& layers = engine::Layers::Of(w);
+    layers.Name(kPickable, "Pickable");
+    layers.Name(kFloor, "Floor");
     w.RegisterScene("S", [](engine::World&, engine::Scene&) {});
     w.LoadScene("S");
     auto addBox = [&](const char* name, float z, int layer) {
@@ -117,26 +133,64 @@ TEST_P(Rays, HitNearestFirstWithinMaskAndDistance) {
         go.SetLayer(layer);
         go.AddComponent<engine::BoxCollider>();
     };
-    addBox("Far", -20, engine::Layers::GrabItem);
-    addBox("Near", -5, engine::Layers::ItemBackgroundGrid);
-    addBox("Disabled", -2, engine::Layers::GrabItem);
+    addBox("Far", -20, kPickable);
+    addBox("Near", -5, kFloor);
+    addBox("Ignored", -3, engine::Layers::IgnoreRaycast);
+    addBox("Disabled", -2, kPickable);
     w.Find("Disabled")->GetComponent<engine::BoxCollider>()->SetEnabled(false);
     const engine::Ray ray{{0, 0, 10}, {0, 0, -1}};
-    auto hits = engine::Physics::RaycastAll(w, ray, c.maxDistance, c.mask);
+    auto hits = c.mask ? engine::Physics::RaycastAll(w, ray, c.maxDistance, c.mask(layers))
+                       : engine::Physics::RaycastAll(w, ray, c.maxDistance);
     ASSERT_EQ(hits.size(), c.expectedCount);
     if (c.expectedCount) {
         EXPECT_EQ(hits[0].collider->GetGameObject().Name(), c.expectedFirst);
-        EXPECT_FLOAT_EQ(hits[0].distance, std::string(c.expectedFirst) == "Near" ? 14.5f : 29.5f);
+        EXPECT_FLOAT_EQ(hits[0].distance, c.expectedDistance);
     }
 }
 
+uint32_t Everything(const engine::Layers&) { return engine::Layers::Everything; }
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rays,
-    ::testing::Values(RayCase{"all", engine::Layers::Everything, 1000, "Near", 2},
-                      RayCase{"grab_only", engine::Layers::GetMask({"GrabItem"}), 1000, "Far", 1},
-                      RayCase{"too_short", engine::Layers::Everything, 10, "", 0},
-                      RayCase{"unknown_layer", engine::Layers::GetMask({"NoSuchLayer"}), 1000, "", 0}),
+    ::testing::Values(RayCase{"everything", "Everything", Everything, 1000, "Ignored", 12.5f, 3},
+                      RayCase{"no_mask", "none", nullptr, 1000, "Near", 14.5f, 2},
+                      RayCase{"pickable_only", "{Pickable}",
+                              [](const engine::Layers& l) { return l.GetMask({"Pickable"}); }, 1000, "Far", 29.5f, 1},
+                      RayCase{"too_short", "Everything", Everything, 10, "", 0, 0},
+                      RayCase{"unknown_layer", "{NoSuchLayer}",
+                              [](const engine::Layers& l) { return l.GetMask({"NoSuchLayer"}); }, 1000, "", 0, 0}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Layers, TheEngineNamesOnlyItsBuiltInLayersAndEachWorldKeepsItsOwnNames) {
+    testkit::Harness first;
+    testkit::Harness second;
+    engine::Layers& layers = engine::Layers::Of(first.World());
+    EXPECT_EQ(layers.NameToLayer("Ignore Raycast"), engine::Layers::IgnoreRaycast);
+    EXPECT_EQ(layers.LayerToName(engine::Layers::UI), "UI");
+    EXPECT_EQ(layers.LayerToName(kPickable), "");
+    layers.Name(kPickable, "Pickable");
+    layers.Name(kPickable, "Pickable");  // again: nothing changes
+    EXPECT_EQ(layers.NameToLayer("Pickable"), kPickable);
+    EXPECT_EQ(layers.GetMask({"Pickable", "UI", "NoSuchLayer"}), (1u << kPickable) | (1u << engine::Layers::UI));
+    EXPECT_EQ(engine::Layers::Of(second.World()).NameToLayer("Pickable"), -1);
+    EXPECT_EQ(layers.LayerToName(-1), "");
+    EXPECT_EQ(layers.LayerToName(32), "");
+    EXPECT_EQ(layers.NameToLayer(""), -1);
+}
+
+TEST(Layers, NamingThatWouldMakeTheTableAmbiguousIsRefused) {
+    testkit::Harness h;
+    engine::Layers& layers = engine::Layers::Of(h.World());
+    layers.Name(kPickable, "Pickable");
+    EXPECT_THROW(layers.Name(kFloor, "Pickable"), std::invalid_argument) << "a name names one layer";
+    EXPECT_THROW(layers.Name(kPickable, "Other"), std::invalid_argument) << "a named layer keeps its name";
+    EXPECT_THROW(layers.Name(engine::Layers::UI, "Overlay"), std::invalid_argument) << "built-in";
+    EXPECT_THROW(layers.Name(32, "Beyond"), std::invalid_argument);
+    EXPECT_THROW(layers.Name(-1, "Before"), std::invalid_argument);
+    EXPECT_THROW(layers.Name(kFloor, ""), std::invalid_argument);
+    EXPECT_EQ(layers.LayerToName(kFloor), "");
+    EXPECT_EQ(layers.LayerToName(engine::Layers::UI), "UI");
+}
 
 TEST(Cameras, OrthographicAndPerspectiveProjectionsRoundTrip) {
     engine::World w;

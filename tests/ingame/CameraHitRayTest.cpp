@@ -8,9 +8,11 @@ namespace {
 using ingametest::GridScene;
 
 struct HitRays {
-    ingame::CameraHitRay grab{"GrabItem", 1000.0f};
-    ingame::CameraHitRay tiles{"ItemBackgroundGrid", 1000.0f};
-    ingame::CameraHitRay throwArea{"ThrowItem", 1000.0f};
+    explicit HitRays(engine::World& w)
+        : grab{w, "GrabItem", 1000.0f}, tiles{w, "ItemBackgroundGrid", 1000.0f}, throwArea{w, "ThrowItem", 1000.0f} {}
+    ingame::CameraHitRay grab;
+    ingame::CameraHitRay tiles;
+    ingame::CameraHitRay throwArea;
 };
 
 template <class T>
@@ -22,7 +24,7 @@ T* HitComponent(const ingame::CameraHitRay& ray, engine::World& w, glm::vec2 scr
 
 TEST(CameraHitRay, FindsTheCellUnderThePointerOnlyWhereAnItemStands) {
     GridScene s;
-    HitRays rays;
+    HitRays rays{s.w};
     s.Place(0, 0, eMergeItemType::Ship, 0);
     s.Place(2, 1, eMergeItemType::Ship, 1);
     s.Place(1, 2, eMergeItemType::Ship, 0);
@@ -48,10 +50,10 @@ TEST(CameraHitRay, ReachesTheRescueAreaInTheWorldAndRespectsItsDistance) {
     GridScene s;
     s.h.Step();
     const glm::vec2 above = s.ScreenOfWorld({0, 5, 0});
-    HitRays rays;
+    HitRays rays{s.w};
     EXPECT_NE(HitComponent<engine::Transform>(rays.throwArea, s.w, above), nullptr);
     EXPECT_EQ(HitComponent<engine::Transform>(rays.grab, s.w, above), nullptr);
-    ingame::CameraHitRay tooShort{"ThrowItem", 5.0f};
+    ingame::CameraHitRay tooShort{s.w, "ThrowItem", 5.0f};
     EXPECT_EQ(HitComponent<engine::Transform>(tooShort, s.w, above), nullptr);
     // Below the rescue area there is only the grid.
     EXPECT_EQ(HitComponent<engine::Transform>(rays.throwArea, s.w, s.ScreenOfCell(1, 1)), nullptr);
@@ -63,7 +65,7 @@ TEST(CameraHitRay, WithoutAMainCameraNothingIsHit) {
     s.h.StepSeconds(0.3);
     s.camera->GetGameObject().SetActive(false);
     engine::RaycastHit hit;
-    EXPECT_FALSE(HitRays{}.grab.IsHit(s.w, glm::vec3(s.ScreenOfCell(1, 1), 0), hit));
+    EXPECT_FALSE(HitRays{s.w}.grab.IsHit(s.w, glm::vec3(s.ScreenOfCell(1, 1), 0), hit));
     EXPECT_EQ(hit.collider, nullptr);
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/PhysicsLayers.h"
 #include "config/ItemConfig.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
-#include "engine/Layers.h"
 #include "engine/Physics.h"
 #include "engine/Renderers.h"
 #include "engine/UI.h"
@@ -112,6 +112,7 @@ public:
 
 private:
     void Build(engine::World& world) {
+        PhysicsLayers::Register(world);
         auto& camGo = world.CreateGameObject("Main Camera");
         camGo.SetTag("MainCamera");
         camGo.GetTransform().SetPosition({0, 0, 10});
@@ -120,7 +121,7 @@ private:
 
         // The rescue area: a world box above the grid.
         rescueArea = &world.CreateGameObject("RescueArea");
-        rescueArea->SetLayer(engine::Layers::ThrowItem);
+        rescueArea->SetLayer(PhysicsLayers::ThrowItem);
         rescueArea->GetTransform().SetPosition({0, 5, 0});
         rescueArea->AddComponent<engine::BoxCollider>().size = {10.8f, 6.0f, 1.0f};
 
@@ -150,7 +151,7 @@ private:
             for (int y = 0; y < _rows; ++y) {
                 const glm::vec3 p = CellPosition(x, y);
                 auto& tileGo = world.CreateUIObject("Tile", &bgRootGo.GetTransform());
-                tileGo.SetLayer(engine::Layers::ItemBackgroundGrid);
+                tileGo.SetLayer(PhysicsLayers::ItemBackgroundGrid);
                 tileGo.GetRectTransform()->SetAnchoredPosition(glm::vec2(p));
                 tileGo.GetRectTransform()->SetSizeDelta(cell);
                 tileGo.AddComponent<engine::Image>();
@@ -158,7 +159,7 @@ private:
                 tiles[x][y] = &tileGo.AddComponent<ingame::ItemBackgroundGridBehaviour>().AttachIndex(x, y);
 
                 auto& itemGo = world.CreateUIObject("GridItem", &rootGo.GetTransform());
-                itemGo.SetLayer(engine::Layers::GrabItem);
+                itemGo.SetLayer(PhysicsLayers::GrabItem);
                 auto* rt = itemGo.GetRectTransform();
                 rt->SetAnchoredPosition(glm::vec2(p));
                 rt->SetSizeDelta(cell);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "common/PhysicsLayers.h"
 #include "config/ItemConfig.h"
 #include "config/LevelDesignData.h"
 #include "engine/Animator.h"
@@ -122,7 +123,7 @@ void RegisterTemplates(engine::Resources& resources) {
         "Fixture/GridItem",
         [](engine::GameObject& root) {
             engine::World& world = root.GetWorld();
-            root.SetLayer(engine::Layers::NameToLayer("GrabItem"));
+            root.SetLayer(engine::Layers::Of(world).NameToLayer("GrabItem"));
             auto& item = root.AddComponent<ingame::GrabItemBehaviour>();
             item.itemImage = &Picture(*root.GetRectTransform());
             root.AddComponent<engine::BoxCollider>();
@@ -134,7 +135,7 @@ void RegisterTemplates(engine::Resources& resources) {
         resources.RegisterTemplate(
             "Fixture/CellTile" + std::to_string(i),
             [i](engine::GameObject& root) {
-                root.SetLayer(engine::Layers::NameToLayer("ItemBackgroundGrid"));
+                root.SetLayer(engine::Layers::Of(root.GetWorld()).NameToLayer("ItemBackgroundGrid"));
                 root.AddComponent<ingame::ItemBackgroundGridBehaviour>();
                 root.AddComponent<engine::BoxCollider>();
                 Picture(*root.GetRectTransform(), i == 0 ? glm::vec4(0.8f, 0.9f, 1, 1) : glm::vec4(0.7f, 0.8f, 1, 1));
@@ -194,6 +195,7 @@ std::vector<LevelSpec> PlainLevels(int count, int stagesPerLevel) {
 
 LevelFixture::LevelFixture(Options options)
     : h(engine::WorldOptions{dataDir.Path(), {}, 1, 1080, 1920}), w(h.World()), _options(std::move(options)) {
+    PhysicsLayers::Register(w);
     w.GetResources().Add<ItemConfig>("InGame/ItemConfig",
                                      std::make_shared<ItemConfig>(ItemConfig::FromJson(ItemConfigJson())));
     w.GetResources().Add<LevelDesignData>(
@@ -241,11 +243,11 @@ void LevelFixture::Build(engine::World& world) {
 
     auto& drag = Ui(world, "DragSurface", canvas, {0, 0}, {0, 0});
     drag.Stretch();
-    drag.GetGameObject().SetLayer(engine::Layers::NameToLayer("Ground"));
+    drag.GetGameObject().SetLayer(engine::Layers::Of(world).NameToLayer("Ground"));
     drag.GetGameObject().AddComponent<engine::BoxCollider>().size = {1080, 1920, 10};
 
     rescueArea = &Ui(world, "RescueArea", canvas, {540, 1450}, {1080, 700});
-    rescueArea->GetGameObject().SetLayer(engine::Layers::NameToLayer("ThrowItem"));
+    rescueArea->GetGameObject().SetLayer(engine::Layers::Of(world).NameToLayer("ThrowItem"));
     rescueArea->GetGameObject().AddComponent<engine::BoxCollider>().size = {1080, 700, 10};
 
     const glm::vec2 gridCentre{540, 560};
