@@ -80,20 +80,20 @@ WorldAnchor AnchorOf(World& world) { return world.System<TaskRegistry>().Anchor(
 
 void Park(World& world, const SuspensionPtr& s) { world.System<TaskRegistry>().Add(s); }
 
-void Wake(const SuspensionPtr& s) {
+std::coroutine_handle<> Claim(const SuspensionPtr& s) {
     auto h = std::exchange(s->handle, {});
-    if (!h) return;  // resumed or dropped already
+    if (!h) return h;  // resumed or dropped already
     Unpark(*s);
     EndSource(*s);
-    h.resume();
+    return h;
+}
+
+void Wake(const SuspensionPtr& s) {
+    if (auto h = Claim(s)) h.resume();
 }
 
 void Drop(const SuspensionPtr& s) {
-    auto h = std::exchange(s->handle, {});
-    if (!h) return;
-    Unpark(*s);
-    EndSource(*s);
-    h.destroy();
+    if (auto h = Claim(s)) h.destroy();
 }
 
 void DropWaitingTasks(World& world) {

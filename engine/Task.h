@@ -60,6 +60,8 @@ using SuspensionPtr = std::shared_ptr<Suspension>;
 
 // Registers `s` with `world`, which drops the coroutine if it goes first.
 void Park(World& world, const SuspensionPtr& s);
+// Takes the coroutine waiting at `s` in order to resume it (an empty handle when it no longer waits).
+std::coroutine_handle<> Claim(const SuspensionPtr& s);
 // Resumes the coroutine waiting at `s`, if it still waits.
 void Wake(const SuspensionPtr& s);
 // Destroys the coroutine waiting at `s`, if it still waits.
@@ -110,7 +112,8 @@ struct TaskState<void> : TaskStateBase {
 };
 
 // Wraps what a task awaits with the task's cancellation: a cancelled task does not wait again, it raises
-// TaskCanceledError. `Inner` offers await_ready, Register(suspension) and await_resume.
+// TaskCanceledError. `Inner` offers await_ready, Register(suspension) and await_resume. The waiting coroutine
+// belongs to the world the task knows of, and is dropped with it.
 template <class Inner>
 struct Awaiting {
     Inner inner;
@@ -126,6 +129,7 @@ struct Awaiting {
             throw;
         }
         task->waitingOn = s;
+        if (auto world = task->anchor.lock()) Park(*world, s);
     }
     decltype(auto) await_resume() {
         if (task->canceled) throw TaskCanceledError();
@@ -137,7 +141,6 @@ struct OperationAwaiter {
     std::shared_ptr<AsyncOperation> operation;
     bool await_ready() const { return operation->IsDone(); }
     void Register(const SuspensionPtr& s) const {
-        Park(operation->GetWorld(), s);
         operation->OnCompleted([s] { Wake(s); });
     }
     std::any await_resume() const {
@@ -193,7 +196,7 @@ struct PromiseBase {
             Untie(*s);
             SuspensionPtr next = std::exchange(s->continuation, nullptr);
             finished.destroy();
-            std::coroutine_handle<> resume = next ? std::exchange(next->handle, {}) : std::coroutine_handle<>{};
+            std::coroutine_handle<> resume = next ? Claim(next) : std::coroutine_handle<>{};
             return resume ? resume : std::noop_coroutine();
         }
         void await_resume() noexcept {}
@@ -215,7 +218,11 @@ struct PromiseBase {
         s.Register(p);
         s.await_resume();
     }
-    Awaiting<Step> await_transform(Step step) { return {std::move(step), state.get()}; }
+    Awaiting<Step> await_transform(Step step) {
+        if constexpr (requires { step.world; })
+            if (step.world) state->anchor = AnchorOf(*step.world);
+        return {std::move(step), state.get()};
+    }
 };
 
 template <class T>

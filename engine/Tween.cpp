@@ -36,6 +36,8 @@ struct TweenExtras {
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     Ref<Object> link;
+    // Told once when the tween ends: true when it completed, false when it was killed.
+    std::vector<std::function<void(bool)>> onEnd;
 };
 
 // One tween's state; the kind says which record type it is.
@@ -475,17 +477,34 @@ void AdvanceRest(TweenRecord& r, double dt) {
     Finish(r, eTweenState::Completed);
 }
 
-// Ends a tween: its state is set before OnComplete runs, so that the callback sees it ended.
+void NotifyEnd(TweenRecord& r) {
+    if (!r.extras || r.extras->onEnd.empty()) return;
+    auto waiters = std::move(r.extras->onEnd);
+    r.extras->onEnd.clear();
+    for (auto& waiter : waiters) waiter(r.state == eTweenState::Completed);
+}
+
+// Ends a tween: its state is set before OnComplete runs, so that the callback sees it ended. Whoever waits for
+// the end hears after OnComplete, even when OnComplete fails.
 void Finish(TweenRecord& r, eTweenState state) {
     r.state = state;
     if (r.kind == eTweenKind::Sequence)
         for (auto& step : static_cast<detail::SequenceRecord&>(r).steps)
-            if (step.tween) step.tween->state = state;
+            if (step.tween) {
+                step.tween->state = state;
+                NotifyEnd(*step.tween);
+            }
     if (state == eTweenState::Completed && r.extras && r.extras->onComplete) {
         auto action = std::move(r.extras->onComplete);
         r.extras->onComplete = nullptr;
-        action();
+        try {
+            action();
+        } catch (...) {
+            NotifyEnd(r);
+            throw;
+        }
     }
+    NotifyEnd(r);
 }
 
 // Kill(true): jump to the end, then complete.
@@ -562,6 +581,19 @@ void Tween::Kill(bool complete) {
         Finish(*keep, eTweenState::Killed);
 }
 
+void detail::WhenTweenEnds(const Tween& tween, std::function<void(bool)> action) {
+    const auto& r = tween._record;
+    if (!r || r->state != eTweenState::Playing) {
+        action(r && r->state == eTweenState::Completed);
+        return;
+    }
+    r->Extras().onEnd.push_back(std::move(action));
+}
+
+bool detail::TweenCompleted(const Tween& tween) {
+    return tween._record && tween._record->state == eTweenState::Completed;
+}
+
 // ---------------------------------------------------------------- Sequence
 
 namespace {
@@ -625,7 +657,10 @@ Sequence& Sequence::AppendCallback(std::function<void()> action) {
 TweenManager::TweenManager(World& world) : _world(world) {}
 
 TweenManager::~TweenManager() {
-    // Handles may outlive the world: what never finished reads as killed.
+    // Handles may outlive the world: what never finished reads as killed. Nobody is told: whoever waits for
+    // an end goes with the world.
+    for (auto& r : _running)
+        if (r->extras) r->extras->onEnd.clear();
     for (auto& r : _running)
         if (r->state == eTweenState::Playing) Finish(*r, eTweenState::Killed);
 }

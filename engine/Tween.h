@@ -20,9 +20,15 @@
 
 namespace engine {
 
+class Tween;
+
 namespace detail {
 struct TweenRecord;
-}
+// Runs `action(completed)` once when `tween` ends (at once when it has ended): true when it completed, false when
+// it was killed. The awaitable step Completion(tween) (Await.h) is built on it.
+void WhenTweenEnds(const Tween& tween, std::function<void(bool)> action);
+bool TweenCompleted(const Tween& tween);
+}  // namespace detail
 
 class Tween {
 public:
@@ -54,6 +60,8 @@ public:
 protected:
     friend class TweenManager;
     friend class Sequence;
+    friend void detail::WhenTweenEnds(const Tween& tween, std::function<void(bool)> action);
+    friend bool detail::TweenCompleted(const Tween& tween);
     Tween& SetLink(Object& owner);
     explicit Tween(std::shared_ptr<detail::TweenRecord> record) : _record(std::move(record)) {}
     std::shared_ptr<detail::TweenRecord> _record;

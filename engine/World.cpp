@@ -89,7 +89,9 @@ const std::string& World::DeviceId() {
 GameObject& World::NewObject(std::string name, bool rect, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), rect);
     GameObject& go = *owned;
+    go._order = _nextObjectOrder++;
     _objects.push_back(std::move(owned));
+    IndexComponent(*go._transform);
     if (parent) {
         go._transform->_parent = parent;
         parent->_children.push_back(go._transform);
@@ -112,7 +114,9 @@ GameObject& World::CreateUIObject(std::string name, Transform* parent) {
 GameObject& World::CreateTemplateRoot(std::string name, bool rect) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), rect);
     GameObject& go = *owned;
+    go._order = _nextObjectOrder++;
     _objects.push_back(std::move(owned));
+    IndexComponent(*go._transform);
     go._scene = nullptr;
     return go;
 }
@@ -133,6 +137,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     for (const GameObject* src : sources) {
         auto owned = std::make_unique<GameObject>(*this, src->_name, src->GetRectTransform() != nullptr);
         GameObject& clone = *owned;
+        clone._order = _nextObjectOrder++;
         _objects.push_back(std::move(owned));
         clone._tag = src->_tag;
         clone._layer = src->_layer;
@@ -154,6 +159,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
                 copy->AdoptToken(remap[c->Token().get()]);
                 copy->_gameObject = &clone;
                 if (c.get() == src._transform) clone._transform = static_cast<Transform*>(copy.get());
+                IndexComponent(*copy);
                 clone._components.push_back(std::move(copy));
             }
         }
@@ -238,6 +244,7 @@ void World::DeactivateComponent(Component& c) {
 }
 
 void World::OnComponentAdded(Component& c) {
+    IndexComponent(c);
     if (c._gameObject->_activeInHierarchy) ActivateComponent(c);
 }
 
@@ -302,6 +309,7 @@ void World::FlushDestroyed() {
             }
         }
         if (_hasDestroyRequests) continue;  // callbacks asked for more; end their lifecycles too
+        PurgeIndex();
         std::vector<std::unique_ptr<GameObject>> doomed;
         for (auto& o : _objects)
             if (o->_destroyRequested) o->_transform->DetachFromParent();
@@ -354,7 +362,10 @@ Scene& World::BuildScene(const std::string& name) {
     return scene;
 }
 
-Scene& World::LoadScene(const std::string& name) { return BuildScene(name); }
+Scene& World::LoadScene(const std::string& name) {
+    if (Scene* loaded = GetSceneByName(name)) return *loaded;
+    return BuildScene(name);
+}
 
 Scene& World::EnsureActiveScene() {
     if (_activeScene) return *_activeScene;
@@ -376,12 +387,16 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
     return op;
 }
 
-void World::UnloadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>(*this);
     Scene* scene = GetSceneByName(name);
     if (!scene) {
-        _log.Error(fmt::format("[UnloadScene] no loaded scene named '{}'", name));
-        return;
+        const std::string message = fmt::format("[UnloadScene] no loaded scene named '{}'", name);
+        _log.Error(message);
+        op->Fail(std::make_exception_ptr(SceneLoadError(message)));
+        return op;
     }
+    _pendingUnloads.push_back({name, op, _time.FrameCount()});
     for (GameObject* go : AllObjects(true))
         if (go->_scene == scene) MarkForDestroy(*go);
     _hasDestroyRequests = true;
@@ -395,6 +410,7 @@ void World::UnloadSceneAsync(const std::string& name) {
                 break;
             }
     }
+    return op;
 }
 
 Scene* World::GetSceneByName(const std::string& name) const {
@@ -418,9 +434,48 @@ bool World::SetActiveScene(const std::string& name) {
 
 std::vector<Scene*> World::LoadedScenes() const {
     std::vector<Scene*> out;
+    LoadedScenes(out);
+    return out;
+}
+
+void World::LoadedScenes(std::vector<Scene*>& out) const {
+    out.clear();
     for (const auto& s : _scenes)
         if (s->_loaded) out.push_back(s.get());
-    return out;
+}
+
+void World::RootObjects(const Scene& scene, std::vector<GameObject*>& out) const {
+    out.clear();
+    if (scene._world != this) return;
+    for (const auto& o : _objects)
+        if (o->_scene == &scene && !o->_destroyRequested && !o->_transform->Parent()) out.push_back(o.get());
+}
+
+// ---------------------------------------------------------------- finding by type
+
+bool World::Reportable(const TypedComponent& t, bool includeInactive) {
+    const Component& c = *t.component;
+    const GameObject& go = *c._gameObject;
+    if (!go._scene || go._destroyRequested || c._destroyRequested) return false;
+    return includeInactive || (go._activeInHierarchy && c.IsActiveAndEnabled());
+}
+
+void World::IndexComponent(Component& c) {
+    TypeList*& list = _typeListIndex[typeid(c)];
+    if (!list) list = _typeLists.emplace_back(std::make_unique<TypeList>()).get();
+    const TypedComponent entry{&c, c._gameObject->_order, _nextComponentOrder++};
+    // Components join their object's end, and objects are mostly made in order: the place is nearly always last.
+    auto& items = list->items;
+    auto at = items.end();
+    while (at != items.begin() && std::prev(at)->objectOrder > entry.objectOrder) --at;
+    items.insert(at, entry);
+}
+
+void World::PurgeIndex() {
+    for (auto& list : _typeLists)
+        std::erase_if(list->items, [](const TypedComponent& t) {
+            return t.component->_destroyRequested || t.component->_gameObject->_destroyRequested;
+        });
 }
 
 std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
@@ -434,19 +489,20 @@ std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* go : AllObjects(false))
-        if (go->_tag == tag) out.push_back(go);
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_tag == tag) out.push_back(o.get());
     return out;
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
-    auto all = FindGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_tag == tag) return o.get();
+    return nullptr;
 }
 
 GameObject* World::Find(const std::string& name) const {
-    for (GameObject* go : AllObjects(false))
-        if (go->_name == name) return go;
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_name == name) return o.get();
     return nullptr;
 }
 
@@ -519,7 +575,7 @@ void World::Step(double unscaledDelta) {
     });
     for (auto& p : due) {
         try {
-            BuildScene(p.name);
+            if (!GetSceneByName(p.name)) BuildScene(p.name);
             p.op->Complete(p.name);
         } catch (...) {
             p.op->Fail(std::current_exception());
@@ -554,6 +610,17 @@ void World::Step(double unscaledDelta) {
     });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Tick(eFramePhase::EndOfFrame);
     FlushDestroyed();
+
+    // Unloads started this frame are over: their objects are gone.
+    auto unloaded = std::move(_pendingUnloads);
+    _pendingUnloads.clear();
+    for (auto& u : unloaded) {
+        try {
+            u.op->Complete(u.name);
+        } catch (...) {
+            ReportException(std::current_exception(), "scene unload completion of " + u.name);
+        }
+    }
 }
 
 void World::NotifyApplicationPause(bool paused) {

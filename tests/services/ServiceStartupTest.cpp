@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,8 @@ struct BadSettingsCase {
     const char* text;
     const char* reason;
 };
+
+void PrintTo(const BadSettingsCase& c, std::ostream* os) { *os << c.file << ": " << c.reason; }
 
 class MalformedSettings : public ::testing::TestWithParam<BadSettingsCase> {};
 
