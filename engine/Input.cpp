@@ -88,6 +88,7 @@ void Input::Tick(eFramePhase phase) {
     std::swap(_routing, _queue);
     const std::vector<Event>& events = _routing;
     for (const auto& e : events) {
+        if (_observer) _observer(e.action, e.position);
         _position = e.position;
         if (e.action == ePointerAction::Down) {
             _wentDown = true;
