@@ -123,6 +123,9 @@ public:
     // Stops the three moves without completing them and disposes the merge and rescue streams.
     virtual void Dispose();
 
+    // cell, type, grade (0-based), maxGrade, state, empty, check, canGrab.
+    void Describe(nlohmann::json& fields) const override;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -148,7 +151,6 @@ private:
     engine::Tween _rescueMoveTween;
     int _siblingIndex = 0;
     glm::vec3 _stayWorldPosition{0.0f};
-    engine::CompositeDisposable _subscriptions;
 };
 
 }  // namespace ingame

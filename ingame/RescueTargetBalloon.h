@@ -72,6 +72,9 @@ public:
     // Destroys the balloon's own material.
     virtual void Dispose();
 
+    // type, grade (0-based), state, left.
+    void Describe(nlohmann::json& fields) const override;
+
 protected:
     void Awake() override;
     void OnDestroy() override;
