@@ -104,21 +104,30 @@ void GrabItemBehaviour::SyncSpriteFromLayoutData() {
 
 GrabItemBehaviour& GrabItemBehaviour::StartSpawnAnimation() {
     ScaleToZero();
-    engine::Tweens(GetWorld()).Scale(GetTransform(), glm::vec3(1.0f, 1.0f, 0.0f), kSpawnSeconds).SetLink(*this);
+    ReplaceScaleTween(
+        engine::Tweens(GetWorld()).Scale(GetTransform(), glm::vec3(1.0f, 1.0f, 0.0f), kSpawnSeconds).SetLink(*this));
     return *this;
 }
 
 GrabItemBehaviour& GrabItemBehaviour::StartHideAnimation() {
-    engine::Tweens(GetWorld()).Scale(GetTransform(), glm::vec3(0.0f), kHideSeconds).SetLink(*this).OnComplete([this] {
-        GetGameObject().SetActive(false);
-    });
+    ReplaceScaleTween(engine::Tweens(GetWorld())
+                          .Scale(GetTransform(), glm::vec3(0.0f), kHideSeconds)
+                          .SetLink(*this)
+                          .OnComplete([this] { GetGameObject().SetActive(false); }));
     return *this;
 }
 
 GrabItemBehaviour& GrabItemBehaviour::Popup() {
     GetTransform().SetLocalScale(glm::vec3(0.8f));
-    engine::Tweens(GetWorld()).PunchScale(GetTransform(), glm::vec3(1.0f), kPopupSeconds, 4, 1.0f).SetLink(*this);
+    ReplaceScaleTween(
+        engine::Tweens(GetWorld()).PunchScale(GetTransform(), glm::vec3(1.0f), kPopupSeconds, 4, 1.0f).SetLink(*this));
     return *this;
+}
+
+void GrabItemBehaviour::ReplaceScaleTween(engine::Tween tween) {
+    // One scale animation at a time: a later one takes over from where the earlier one stands.
+    KillIfPlaying(_scaleTween);
+    _scaleTween = std::move(tween);
 }
 
 void GrabItemBehaviour::ScaleToZero() { GetTransform().SetLocalScale(glm::vec3(0.0f)); }
@@ -138,6 +147,7 @@ GrabItemBehaviour& GrabItemBehaviour::WarpToStablePos() {
 void GrabItemBehaviour::BackToStayPosition(bool isMergeBack) {
     FixZPosition();
     SetState(isMergeBack ? eGrabItemState::MergeBack : eGrabItemState::ThrowBack);
+    KillIfPlaying(_backToMoveTween);
     engine::RectTransform* rect = Rect();
     if (!rect) return;
     auto& tweens = engine::Tweens(GetWorld());
@@ -301,7 +311,12 @@ void GrabItemBehaviour::Dispose() {
 
 void GrabItemBehaviour::Describe(nlohmann::json& fields) const {
     const LayoutData* layout = GetLayoutData();
-    fields["cell"] = {_index.x, _index.y};
+    // An empty cell's object may stand for another cell than the one it was made for (cells swap places with
+    // moved items), so only items tell their cell; the tiles tell every cell.
+    if (IsEmptyGrid())
+        fields["cell"] = nullptr;
+    else
+        fields["cell"] = {_index.x, _index.y};
     fields["type"] = config::MergeItemTypeName(layout ? layout->targetItem : eMergeItemType::Undefined);
     fields["grade"] = layout ? layout->grade : 0;
     fields["maxGrade"] = layout ? layout->maxGrade : 0;

@@ -123,7 +123,7 @@ public:
     // Stops the three moves without completing them and disposes the merge and rescue streams.
     virtual void Dispose();
 
-    // cell, type, grade (0-based), maxGrade, state, empty, check, canGrab.
+    // cell (null for an empty cell), type, grade (0-based), maxGrade, state, empty, check, canGrab.
     void Describe(nlohmann::json& fields) const override;
 
 protected:
@@ -134,6 +134,7 @@ protected:
 private:
     engine::RectTransform* Rect() const;
     void SetColliderEnabled(bool enabled);
+    void ReplaceScaleTween(engine::Tween tween);
 
     engine::ReactiveProperty<eGrabItemState> _grabItemState{eGrabItemState::Stable};
     std::shared_ptr<engine::Subject<MergePair>> _onFinishedMergeSubject;
@@ -151,6 +152,7 @@ private:
     engine::Tween _rescueMoveTween;
     int _siblingIndex = 0;
     glm::vec3 _stayWorldPosition{0.0f};
+    engine::Tween _scaleTween;
 };
 
 }  // namespace ingame

@@ -65,26 +65,34 @@ void RescueTargetBalloon::SetState(eGrabItemState grabItemState) { _state.SetVal
 
 RescueTargetBalloon& RescueTargetBalloon::StartSpawnAnimation() {
     ScaleToZero();
-    engine::Tweens(GetWorld()).Scale(GetTransform(), _defaultScale, kSpawnSeconds).SetLink(*this);
+    ReplaceScaleTween(engine::Tweens(GetWorld()).Scale(GetTransform(), _defaultScale, kSpawnSeconds).SetLink(*this));
     return *this;
 }
 
 RescueTargetBalloon& RescueTargetBalloon::StartHideAnimation() {
-    engine::Tweens(GetWorld()).Scale(GetTransform(), glm::vec3(0.0f), kHideSeconds).SetLink(*this).OnComplete([this] {
-        GetGameObject().SetActive(false);
-    });
+    ReplaceScaleTween(engine::Tweens(GetWorld())
+                          .Scale(GetTransform(), glm::vec3(0.0f), kHideSeconds)
+                          .SetLink(*this)
+                          .OnComplete([this] { GetGameObject().SetActive(false); }));
     return *this;
 }
 
 RescueTargetBalloon& RescueTargetBalloon::Popup() {
     GetTransform().SetLocalScale(_defaultScale * 0.8f);
-    engine::Tweens(GetWorld()).PunchScale(GetTransform(), _defaultScale, kPopupSeconds, 4, 1.0f).SetLink(*this);
+    ReplaceScaleTween(
+        engine::Tweens(GetWorld()).PunchScale(GetTransform(), _defaultScale, kPopupSeconds, 4, 1.0f).SetLink(*this));
     return *this;
 }
 
 RescueTargetBalloon& RescueTargetBalloon::ShowClearCheck() {
     if (clearCheckImage) clearCheckImage->SetActive(true);
     return *this;
+}
+
+void RescueTargetBalloon::ReplaceScaleTween(engine::Tween tween) {
+    // One scale animation at a time: a later one takes over from where the earlier one stands.
+    if (_scaleTween.IsPlaying()) _scaleTween.Kill(false);
+    _scaleTween = std::move(tween);
 }
 
 void RescueTargetBalloon::ScaleToZero() { GetTransform().SetLocalScale(glm::vec3(0.0f)); }

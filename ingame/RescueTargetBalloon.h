@@ -14,6 +14,7 @@
 #include "engine/Object.h"
 #include "engine/ReactiveProperty.h"
 #include "engine/Renderers.h"
+#include "engine/Tween.h"
 #include "ingame/eGrabItemState.h"
 
 namespace ingame {
@@ -80,11 +81,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ReplaceScaleTween(engine::Tween tween);
+
     engine::ReactiveProperty<eGrabItemState> _state{eGrabItemState::Stable};
     glm::vec3 _defaultScale{1.0f};
     bool _hasDefaultScale = false;
     std::shared_ptr<const ItemData> _itemData;
     std::optional<LayoutData> _layoutData;
+    engine::Tween _scaleTween;
 };
 
 }  // namespace ingame

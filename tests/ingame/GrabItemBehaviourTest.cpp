@@ -296,6 +296,30 @@ TEST(GrabItemBehaviour, HideShrinksAwayAndDeactivatesWhilePopupPunchesFromFourFi
     EXPECT_NEAR(popped.GetTransform().LocalScale().x, 0.8f, 1e-4f);
 }
 
+TEST(GrabItemBehaviour, ALaterAnimationTakesOverFromAnEarlierOne) {
+    GridScene s;
+    // The stage is cleared while an item still grows in: it shrinks away and stays hidden.
+    GrabItemBehaviour& growing = s.Place(0, 0, eMergeItemType::Ship, 0);
+    s.h.Step(3);
+    growing.StartHideAnimation();
+    s.h.StepSeconds(0.3);
+    EXPECT_FALSE(growing.GetGameObject().ActiveSelf());
+    EXPECT_EQ(growing.GetTransform().LocalScale(), glm::vec3(0.0f));
+    // A second return replaces the first one: one move, one arrival.
+    GrabItemBehaviour& item = s.Place(1, 0, eMergeItemType::Ship, 0);
+    s.h.StepSeconds(0.25);
+    item.SetState(eGrabItemState::Drag);
+    item.BackToStayPosition(true);
+    s.h.Step(3);
+    item.BackToStayPosition(false);
+    // When the first return would have ended, the second is still on its way.
+    s.h.Step(2 * kFramesPerTenth - 3);
+    EXPECT_EQ(item.GetState(), eGrabItemState::ThrowBack);
+    s.h.Step(3);
+    EXPECT_EQ(item.GetState(), eGrabItemState::Stable);
+    EXPECT_EQ(Anchored(item), item.GetStayPosition());
+}
+
 TEST(GrabItemBehaviour, WarpAndCloneKeepTheirOwnState) {
     ItemScene s;
     GrabItemBehaviour& item = s.Drag(0, 0, {40, 40});
@@ -329,6 +353,7 @@ TEST(GrabItemBehaviour, DescribesItsCellItemStateAndMarks) {
     nlohmann::json empty = nlohmann::json::object();
     s.Item(0, 2).SetState(eGrabItemState::MergeBack);
     s.Item(0, 2).Describe(empty);
+    EXPECT_EQ(empty["cell"], nullptr);
     EXPECT_EQ(empty["type"], "Undefined");
     EXPECT_EQ(empty["state"], "MergeBack");
     EXPECT_EQ(empty["empty"], true);
