@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kDt = testkit::Harness::kDelta;
-
 // ---- ButtonHeightScaler
 
 struct HeightCase {
