@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/PhysicsLayers.h"
+#include "content/HarbourLevelScene.h"
 #include "content/SystemScene.h"
 #include "content/TitleScene.h"
 #include "services/ServiceStartup.h"
@@ -11,13 +12,16 @@ namespace content {
 
 std::filesystem::path DefaultAssetRoot() {
     if (const char* env = std::getenv("BRINVALE_ASSETS"); env && *env) return env;
-    return std::filesystem::path(BRINVALE_ASSET_DIR);
+    return ShippedAssetRoot();
 }
+
+std::filesystem::path ShippedAssetRoot() { return std::filesystem::path(BRINVALE_ASSET_DIR); }
 
 void RegisterContent(engine::World& world) {
     PhysicsLayers::Register(world);
     RegisterSystemScene(world);
     RegisterTitleScene(world);
+    RegisterHarbourLevelScene(world);
 }
 
 void StartGame(engine::World& world) {

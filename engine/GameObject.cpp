@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name, bool withRectTransform)
-    : _world(&world), _name(std::move(name)) {
+    : _world(&world), _instanceId(++world._lastInstanceId), _name(std::move(name)) {
     std::unique_ptr<Transform> t;
     if (withRectTransform)
         t = std::make_unique<RectTransform>();
@@ -87,9 +87,7 @@ bool Component::IsDestroyRequested() const {
 
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;
-    if (!_world) return out;
-    for (GameObject* go : _world->AllObjects(true))
-        if (go->GetScene() == this && !go->GetTransform().Parent()) out.push_back(go);
+    if (_world) _world->RootObjects(*this, out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Game objects: a name, a tag, a layer, an active flag, a transform and components.
 // A scene owns its objects; an object owns its components. Destruction is deferred to the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -22,6 +23,8 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // A number that names this object for its whole life within a run (creation order, templates included).
+    int64_t InstanceId() const { return _instanceId; }
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
@@ -106,12 +109,15 @@ private:
     void SetSceneRecursive(Scene* scene);
 
     World* _world;
+    int64_t _instanceId;
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;
+    // Creation order among the world's objects.
+    uint64_t _order = 0;
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

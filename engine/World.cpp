@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/DataFiles.h"
 #include "engine/Input.h"
 #include "engine/RxFrame.h"
 #include "engine/Task.h"
@@ -20,6 +21,7 @@ World::World(WorldOptions options) : _options(std::move(options)), _random(_opti
     for (Log::Sink& sink : _options.logSinks) _log.AddSink(std::move(sink));
     _options.logSinks.clear();
     _resources.SetAssetRoot(_options.assetRoot);
+    _resources.SetFallbackAssetRoot(_options.fallbackAssetRoot);
     _preferences = std::make_unique<Preferences>(
         _options.dataDir.empty() ? std::filesystem::path{} : _options.dataDir / "prefs.json", _log);
     // The per-frame systems tick in a fixed order, whatever the game happens to use first.
@@ -39,13 +41,35 @@ World::~World() {
     detail::DropWaitingTasks(*this);
 }
 
+namespace {
+
+// A device identifier as this game writes one: a line of printable ASCII.
+bool IsUsableDeviceId(std::string_view id) {
+    if (id.empty() || id.size() > 256) return false;
+    for (const char c : id)
+        if (c < '!' || c > '~') return false;
+    return true;
+}
+
+}  // namespace
+
 const std::string& World::DeviceId() {
     if (!_deviceId.empty()) return _deviceId;
-    std::error_code ec;
     const auto file = _options.dataDir.empty() ? std::filesystem::path{} : _options.dataDir / "device-id";
-    if (!file.empty() && std::filesystem::exists(file, ec)) {
-        std::ifstream in(file);
-        std::getline(in, _deviceId);
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        const auto text = ReadWholeFile(file);
+        std::string_view line = text ? std::string_view(*text) : std::string_view();
+        line = line.substr(0, line.find('\n'));
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (IsUsableDeviceId(line)) {
+            _deviceId = line;
+        } else {
+            // The old identifier is kept for whoever wants to look at it; this device gets a new one.
+            const auto aside = SetAsideDamagedFile(file);
+            _log.Error("[DeviceId] " + file.string() + " does not hold a device identifier; " +
+                       (aside ? "it is kept as " + aside->filename().string() + " and " : "") + "a new one is made");
+        }
     }
     if (_deviceId.empty()) {
         std::random_device rd;
@@ -53,8 +77,8 @@ const std::string& World::DeviceId() {
         for (int i = 0; i < 4; ++i) id += fmt::format("{:08x}", rd());
         _deviceId = id;
         if (!file.empty()) {
-            std::filesystem::create_directories(_options.dataDir, ec);
-            std::ofstream(file) << _deviceId << '\n';
+            if (const std::string error = ReplaceFileContents(file, _deviceId + "\n"); !error.empty())
+                _log.Error("[DeviceId] " + error + "; the device identifier lasts for this run only");
         }
     }
     return _deviceId;
@@ -65,7 +89,9 @@ const std::string& World::DeviceId() {
 GameObject& World::NewObject(std::string name, bool rect, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), rect);
     GameObject& go = *owned;
+    go._order = _nextObjectOrder++;
     _objects.push_back(std::move(owned));
+    IndexComponent(*go._transform);
     if (parent) {
         go._transform->_parent = parent;
         parent->_children.push_back(go._transform);
@@ -88,7 +114,9 @@ GameObject& World::CreateUIObject(std::string name, Transform* parent) {
 GameObject& World::CreateTemplateRoot(std::string name, bool rect) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), rect);
     GameObject& go = *owned;
+    go._order = _nextObjectOrder++;
     _objects.push_back(std::move(owned));
+    IndexComponent(*go._transform);
     go._scene = nullptr;
     return go;
 }
@@ -109,6 +137,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     for (const GameObject* src : sources) {
         auto owned = std::make_unique<GameObject>(*this, src->_name, src->GetRectTransform() != nullptr);
         GameObject& clone = *owned;
+        clone._order = _nextObjectOrder++;
         _objects.push_back(std::move(owned));
         clone._tag = src->_tag;
         clone._layer = src->_layer;
@@ -130,6 +159,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
                 copy->AdoptToken(remap[c->Token().get()]);
                 copy->_gameObject = &clone;
                 if (c.get() == src._transform) clone._transform = static_cast<Transform*>(copy.get());
+                IndexComponent(*copy);
                 clone._components.push_back(std::move(copy));
             }
         }
@@ -214,6 +244,7 @@ void World::DeactivateComponent(Component& c) {
 }
 
 void World::OnComponentAdded(Component& c) {
+    IndexComponent(c);
     if (c._gameObject->_activeInHierarchy) ActivateComponent(c);
 }
 
@@ -278,6 +309,7 @@ void World::FlushDestroyed() {
             }
         }
         if (_hasDestroyRequests) continue;  // callbacks asked for more; end their lifecycles too
+        PurgeIndex();
         std::vector<std::unique_ptr<GameObject>> doomed;
         for (auto& o : _objects)
             if (o->_destroyRequested) o->_transform->DetachFromParent();
@@ -402,9 +434,48 @@ bool World::SetActiveScene(const std::string& name) {
 
 std::vector<Scene*> World::LoadedScenes() const {
     std::vector<Scene*> out;
+    LoadedScenes(out);
+    return out;
+}
+
+void World::LoadedScenes(std::vector<Scene*>& out) const {
+    out.clear();
     for (const auto& s : _scenes)
         if (s->_loaded) out.push_back(s.get());
-    return out;
+}
+
+void World::RootObjects(const Scene& scene, std::vector<GameObject*>& out) const {
+    out.clear();
+    if (scene._world != this) return;
+    for (const auto& o : _objects)
+        if (o->_scene == &scene && !o->_destroyRequested && !o->_transform->Parent()) out.push_back(o.get());
+}
+
+// ---------------------------------------------------------------- finding by type
+
+bool World::Reportable(const TypedComponent& t, bool includeInactive) {
+    const Component& c = *t.component;
+    const GameObject& go = *c._gameObject;
+    if (!go._scene || go._destroyRequested || c._destroyRequested) return false;
+    return includeInactive || (go._activeInHierarchy && c.IsActiveAndEnabled());
+}
+
+void World::IndexComponent(Component& c) {
+    TypeList*& list = _typeListIndex[typeid(c)];
+    if (!list) list = _typeLists.emplace_back(std::make_unique<TypeList>()).get();
+    const TypedComponent entry{&c, c._gameObject->_order, _nextComponentOrder++};
+    // Components join their object's end, and objects are mostly made in order: the place is nearly always last.
+    auto& items = list->items;
+    auto at = items.end();
+    while (at != items.begin() && std::prev(at)->objectOrder > entry.objectOrder) --at;
+    items.insert(at, entry);
+}
+
+void World::PurgeIndex() {
+    for (auto& list : _typeLists)
+        std::erase_if(list->items, [](const TypedComponent& t) {
+            return t.component->_destroyRequested || t.component->_gameObject->_destroyRequested;
+        });
 }
 
 std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
@@ -418,19 +489,20 @@ std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* go : AllObjects(false))
-        if (go->_tag == tag) out.push_back(go);
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_tag == tag) out.push_back(o.get());
     return out;
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
-    auto all = FindGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_tag == tag) return o.get();
+    return nullptr;
 }
 
 GameObject* World::Find(const std::string& name) const {
-    for (GameObject* go : AllObjects(false))
-        if (go->_name == name) return go;
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_name == name) return o.get();
     return nullptr;
 }
 

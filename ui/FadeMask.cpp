@@ -1,5 +1,6 @@
 #include "ui/FadeMask.h"
 
+#include "engine/Describe.h"
 #include "engine/GameObject.h"
 
 namespace ui {
@@ -22,11 +23,17 @@ void FadeMask::ApplyAlpha() {
 }
 
 void FadeMask::ShowFadeMask(std::function<void()> onComplete) {
-    if (maskImage) maskImage->SetEnabled(true);
+    if (maskImage) {
+        maskImage->SetEnabled(true);
+        // A covering screen takes the presses, so nothing below reacts while a scene changes.
+        maskImage->raycastTarget = true;
+    }
     Fade(1.0f, std::move(onComplete));
 }
 
 void FadeMask::HideFadeMask(std::function<void()> onCompleted) {
+    // What is being uncovered takes presses at once: the player need not wait for the picture to clear.
+    if (maskImage) maskImage->raycastTarget = false;
     Fade(0.0f, [this, onCompleted = std::move(onCompleted)] {
         if (maskImage) maskImage->SetEnabled(false);
         if (onCompleted) onCompleted();
@@ -53,6 +60,11 @@ void FadeMask::SetColor(const glm::vec4& color) {
 
 void FadeMask::SetColorToDefault() {
     if (maskImage) maskImage->color = _defaultColor;
+}
+
+void FadeMask::Describe(nlohmann::json& fields) const {
+    fields["alpha"] = engine::describe::Number(_alpha);
+    fields["color"] = maskImage ? engine::describe::Color(maskImage->color) : nlohmann::json(nullptr);
 }
 
 }  // namespace ui

@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
@@ -30,6 +29,7 @@ public:
 
     float Alpha() const { return _alpha; }
     bool IsPlaying() const { return _isPlaying; }
+    void Describe(nlohmann::json& fields) const override;
 
 protected:
     void Awake() override;

@@ -23,8 +23,10 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return out;
 }
 
+// A number as a spreadsheet or a program may write it: an optional sign, '+' included.
 template <class T>
 bool ParseNumber(std::string_view token, T& value) {
+    if (token.size() > 1 && token[0] == '+' && token[1] != '-' && token[1] != '+') token.remove_prefix(1);
     const char* end = token.data() + token.size();
     auto [ptr, ec] = std::from_chars(token.data(), end, value);
     return ec == std::errc() && ptr == end;
@@ -34,6 +36,8 @@ bool ParseNumber(std::string_view token, T& value) {
 
 PointerScript PointerScript::Parse(std::string_view text, const std::string& sourceName) {
     PointerScript script;
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNumber = 0;
     int64_t lastFrame = 1;
     size_t start = 0;
@@ -80,6 +84,16 @@ PointerScript PointerScript::Load(const std::filesystem::path& path) {
     text << in.rdbuf();
     if (in.bad()) throw ScriptError(path.string() + ": cannot be read");
     return Parse(text.str(), path.string());
+}
+
+std::string PointerScript::Line(int64_t frame, ePointerAction action, glm::vec2 position) {
+    const auto number = [](float v) {
+        char text[32];
+        const auto result = std::to_chars(text, text + sizeof(text), v);
+        return std::string(text, result.ptr);
+    };
+    const char* name = action == ePointerAction::Down ? "down" : action == ePointerAction::Move ? "move" : "up";
+    return std::to_string(frame) + " " + name + " " + number(position.x) + " " + number(position.y);
 }
 
 void PointerScript::QueueFrame(int64_t frame, Input& input) const {

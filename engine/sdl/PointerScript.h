@@ -5,7 +5,8 @@
 //   FRAME   the frame the event reaches the game in, 1 for the first frame; frames never go back
 //   ACTION  down, move or up
 //   X Y     the position in reference pixels (1080 x 1920 portrait), y growing upward
-// '#' starts a comment that runs to the end of the line; blank lines are ignored.
+// '#' starts a comment that runs to the end of the line; blank lines are ignored. Numbers may carry a sign
+// ('+5' is 5); a UTF-8 byte-order mark at the start of the file and carriage returns at line ends are ignored.
 #include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
@@ -40,6 +41,9 @@ public:
     static PointerScript Parse(std::string_view text, const std::string& sourceName);
     // Raises ScriptError when the file cannot be read or is malformed.
     static PointerScript Load(const std::filesystem::path& path);
+
+    // One event as a script line ("12 up 560 900"); positions keep every bit of their float value.
+    static std::string Line(int64_t frame, ePointerAction action, glm::vec2 position);
 
     const std::vector<ScriptEvent>& Events() const { return _events; }
     // Queues the events of `frame` in file order; call before stepping that frame.
