@@ -63,8 +63,7 @@ public:
     Ref(const Ref& other) : _token(CloneRemap::Map(other._token)) {}
     Ref(Ref&& other) noexcept = default;
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _token(CloneRemap::Map(other.Token())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : _token(CloneRemap::Map(other.Token())) {}
     Ref& operator=(const Ref& other) {
         if (this == &other) return *this;
         _token = CloneRemap::Map(other._token);

@@ -38,7 +38,10 @@ struct Fixture : ::testing::Test {
     std::vector<std::string> journal;  // outlives the world, whose teardown still reports
     testkit::Harness h;
     engine::World& w = h.World();
-    void SetUp() override { w.RegisterScene("Main", [](engine::World&, engine::Scene&) {}); w.LoadScene("Main"); }
+    void SetUp() override {
+        w.RegisterScene("Main", [](engine::World&, engine::Scene&) {});
+        w.LoadScene("Main");
+    }
     Probe& AddProbe(GameObject& go, const std::string& id) {
         auto& p = go.AddComponent<Probe>();
         p.journal = &journal;
