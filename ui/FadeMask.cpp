@@ -22,11 +22,13 @@ void FadeMask::ApplyAlpha() {
 }
 
 void FadeMask::ShowFadeMask(std::function<void()> onComplete) {
+    EnsureAwake();
     if (maskImage) maskImage->SetEnabled(true);
     Fade(1.0f, std::move(onComplete));
 }
 
 void FadeMask::HideFadeMask(std::function<void()> onCompleted) {
+    EnsureAwake();
     Fade(0.0f, [this, onCompleted = std::move(onCompleted)] {
         if (maskImage) maskImage->SetEnabled(false);
         if (onCompleted) onCompleted();
@@ -48,10 +50,13 @@ void FadeMask::Fade(float to, std::function<void()> onDone) {
 }
 
 void FadeMask::SetColor(const glm::vec4& color) {
+    // The scene's colour is taken as the default when the mask wakes, so it wakes before the colour changes.
+    EnsureAwake();
     if (maskImage) maskImage->color = color;
 }
 
 void FadeMask::SetColorToDefault() {
+    EnsureAwake();
     if (maskImage) maskImage->color = _defaultColor;
 }
 
