@@ -1,8 +1,9 @@
 #pragma once
 // A loader runs one load step on a path and turns the outcome into a Define::ErrorCode: TargetNotFound when no
-// file is there (the step does not run), ExceptionDetect with the error kept when the step raises, NoError
-// otherwise. The error never leaves Load. The kept error and a subclass's result stay from the last load that
-// set them; ErrorCode tells which outcome is current.
+// file is there (the step does not run), ExceptionDetect with the error kept when the step raises or the path
+// cannot be used (malformed, or not followed for want of permission), NoError otherwise. The error never leaves Load.
+// The kept error and a subclass's result stay from the last load that set them; ErrorCode tells which outcome is
+// current.
 #include <cstdint>
 #include <exception>
 #include <string>

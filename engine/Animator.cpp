@@ -28,13 +28,17 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::SetTrigger(int hash) {
+    // Bounded: an animator triggered every few frames for a whole session must not grow without end.
+    if (_history.size() == kTriggerHistory) _history.erase(_history.begin());
     _history.push_back(hash);
     if (std::find(_triggers.begin(), _triggers.end(), hash) == _triggers.end()) _triggers.push_back(hash);
 }
 
 void Animator::ResetTrigger(int hash) { std::erase(_triggers, hash); }
 
-bool Animator::IsTriggerSet(int hash) const { return std::find(_triggers.begin(), _triggers.end(), hash) != _triggers.end(); }
+bool Animator::IsTriggerSet(int hash) const {
+    return std::find(_triggers.begin(), _triggers.end(), hash) != _triggers.end();
+}
 
 AnimatorState* Animator::Find(std::string_view name) {
     for (auto& s : states)
@@ -51,7 +55,9 @@ void Animator::Enter(std::string_view name, float normalizedTime) {
         if (b) b->OnStateEnter(*this);
 }
 
-void Animator::Play(std::string_view stateName, int /*layer*/, float normalizedTime) { Enter(stateName, normalizedTime); }
+void Animator::Play(std::string_view stateName, int /*layer*/, float normalizedTime) {
+    Enter(stateName, normalizedTime);
+}
 
 float Animator::NormalizedTime() const {
     for (const auto& s : states)

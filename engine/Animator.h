@@ -57,8 +57,9 @@ public:
     void Play(std::string_view stateName, int layer = 0, float normalizedTime = 0.0f);
     const std::string& CurrentStateName() const { return _current; }
     float NormalizedTime() const;
-    // Every trigger ever set, for tests and debugging.
+    // The last kTriggerHistory triggers set, oldest first, for tests and debugging.
     const std::vector<int>& TriggerHistory() const { return _history; }
+    static constexpr size_t kTriggerHistory = 64;
 
 protected:
     void OnEnable() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Runtime.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -23,25 +24,48 @@ struct PlayedSound {
     float pitch = 1;
     float volume = 1;
     int64_t frame = 0;
+    // The voice this play sounds on, for AudioOutput::Stop.
+    uint64_t voice = 0;
+    // Stopped before its end.
+    bool cutOff = false;
 };
 
-// The world's audio output. A device backend attaches a player; every play is recorded either way.
+// The world's audio output. Every play is a voice of its own that Stop can cut off. A device backend attaches
+// itself to sound the voices; every play and cut is recorded either way.
 class AudioOutput : public WorldSystem {
 public:
-    using Player = std::function<void(const AudioClip& clip, float pitch, float volume)>;
+    struct Device {
+        std::function<void(uint64_t voice, const AudioClip& clip, float pitch, float volume)> play;
+        std::function<void(uint64_t voice)> stop;
+    };
 
     explicit AudioOutput(World& world) : _world(world) {}
-    void SetPlayer(Player player) { _player = std::move(player); }
-    void Play(const AudioClip& clip, float pitch, float volume);
+    // An empty device (the default) keeps the output silent.
+    void SetDevice(Device device) { _device = std::move(device); }
+    // Starts the clip on a new voice and returns the voice (never 0).
+    uint64_t Play(const AudioClip& clip, float pitch, float volume);
+    // Cuts a voice off; a voice that has ended, or 0, is left alone.
+    void Stop(uint64_t voice);
+    // True while a voice plays on: started, not stopped, its clip not over.
+    bool IsSounding(uint64_t voice) const;
     const std::vector<PlayedSound>& Played() const { return _played; }
     void ClearPlayed() { _played.clear(); }
 
 private:
+    struct Sounding {
+        uint64_t voice;
+        double endsAt;
+    };
+
     World& _world;
-    Player _player;
+    Device _device;
+    uint64_t _nextVoice = 1;
+    std::vector<Sounding> _sounding;
     std::vector<PlayedSound> _played;
 };
 
+// Plays one clip at a time with Play (a new Play or Stop cuts the last one off) and any number of one-shots
+// over it (Stop cuts those off too).
 class AudioSource : public ComponentT<AudioSource> {
 public:
     std::shared_ptr<AudioClip> clip;
@@ -51,12 +75,14 @@ public:
     void Play();
     // Plays a clip over whatever this source is already playing.
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
-    void Stop() { _endsAt = 0; }
+    void Stop();
     // True while the clip started by Play() has not ended (its length divided by the pitch, in unscaled time).
     bool IsPlaying() const;
 
 private:
-    double _endsAt = 0;
+    Runtime<double> _endsAt;
+    Runtime<uint64_t> _voice;
+    Runtime<std::vector<uint64_t>> _oneShots;
 };
 
 }  // namespace engine

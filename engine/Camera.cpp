@@ -7,10 +7,11 @@
 namespace engine {
 
 Camera* Camera::Main(const World& world) {
-    for (GameObject* go : world.FindGameObjectsWithTag("MainCamera"))
-        for (Camera* c : go->GetComponents<Camera>())
-            if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
+    Camera* main = nullptr;
+    world.ForEachObjectOfType<Camera>([&](Camera& c) {
+        if (!main && c.GetGameObject().CompareTag("MainCamera")) main = &c;
+    });
+    return main;
 }
 
 float Camera::Aspect() const {

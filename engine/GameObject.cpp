@@ -87,9 +87,7 @@ bool Component::IsDestroyRequested() const {
 
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;
-    if (!_world) return out;
-    for (GameObject* go : _world->AllObjects(true))
-        if (go->GetScene() == this && !go->GetTransform().Parent()) out.push_back(go);
+    if (_world) _world->RootObjects(*this, out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Game objects: a name, a tag, a layer, an active flag, a transform and components.
 // A scene owns its objects; an object owns its components. Destruction is deferred to the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -112,6 +113,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;
+    // Creation order among the world's objects.
+    uint64_t _order = 0;
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

@@ -63,27 +63,36 @@ std::optional<float> HitBox(const BoxCollider& box, const Ray& ray) {
     return tMin;
 }
 
+// Calls `hit` for every collider the ray meets within reach, in the order the world keeps colliders.
+template <class F>
+void CastRay(const World& world, const Ray& ray, float maxDistance, uint32_t layerMask, F&& hit) {
+    const float len = glm::length(ray.direction);
+    if (len <= 0) return;
+    const Ray unit{ray.origin, ray.direction / len};
+    world.ForEachObjectOfType<BoxCollider>([&](BoxCollider& box) {
+        const int layer = box.GetGameObject().Layer();
+        if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return;
+        if (auto t = HitBox(box, unit); t && *t <= maxDistance) hit(RaycastHit{&box, unit.GetPoint(*t), *t});
+    });
+}
+
 }  // namespace
 
 std::vector<RaycastHit> Physics::RaycastAll(const World& world, const Ray& ray, float maxDistance, uint32_t layerMask) {
     std::vector<RaycastHit> hits;
-    const float len = glm::length(ray.direction);
-    if (len <= 0) return hits;
-    const Ray unit{ray.origin, ray.direction / len};
-    for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) {
-        const int layer = box->GetGameObject().Layer();
-        if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
-        if (auto t = HitBox(*box, unit); t && *t <= maxDistance) hits.push_back({box, unit.GetPoint(*t), *t});
-    }
+    CastRay(world, ray, maxDistance, layerMask, [&](const RaycastHit& h) { hits.push_back(h); });
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
 std::optional<RaycastHit> Physics::Raycast(const World& world, const Ray& ray, float maxDistance, uint32_t layerMask) {
-    auto hits = RaycastAll(world, ray, maxDistance, layerMask);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    // The nearest hit; among equally near ones the first, as RaycastAll orders them.
+    std::optional<RaycastHit> nearest;
+    CastRay(world, ray, maxDistance, layerMask, [&](const RaycastHit& h) {
+        if (!nearest || h.distance < nearest->distance) nearest = h;
+    });
+    return nearest;
 }
 
 }  // namespace engine

@@ -65,7 +65,9 @@ const std::string& World::DeviceId() {
 GameObject& World::NewObject(std::string name, bool rect, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), rect);
     GameObject& go = *owned;
+    go._order = _nextObjectOrder++;
     _objects.push_back(std::move(owned));
+    IndexComponent(*go._transform);
     if (parent) {
         go._transform->_parent = parent;
         parent->_children.push_back(go._transform);
@@ -88,7 +90,9 @@ GameObject& World::CreateUIObject(std::string name, Transform* parent) {
 GameObject& World::CreateTemplateRoot(std::string name, bool rect) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), rect);
     GameObject& go = *owned;
+    go._order = _nextObjectOrder++;
     _objects.push_back(std::move(owned));
+    IndexComponent(*go._transform);
     go._scene = nullptr;
     return go;
 }
@@ -109,6 +113,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     for (const GameObject* src : sources) {
         auto owned = std::make_unique<GameObject>(*this, src->_name, src->GetRectTransform() != nullptr);
         GameObject& clone = *owned;
+        clone._order = _nextObjectOrder++;
         _objects.push_back(std::move(owned));
         clone._tag = src->_tag;
         clone._layer = src->_layer;
@@ -130,6 +135,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
                 copy->AdoptToken(remap[c->Token().get()]);
                 copy->_gameObject = &clone;
                 if (c.get() == src._transform) clone._transform = static_cast<Transform*>(copy.get());
+                IndexComponent(*copy);
                 clone._components.push_back(std::move(copy));
             }
         }
@@ -219,6 +225,7 @@ void World::DeactivateComponent(Component& c) {
 }
 
 void World::OnComponentAdded(Component& c) {
+    IndexComponent(c);
     if (c._gameObject->_activeInHierarchy) ActivateComponent(c);
 }
 
@@ -283,6 +290,7 @@ void World::FlushDestroyed() {
             }
         }
         if (_hasDestroyRequests) continue;  // callbacks asked for more; end their lifecycles too
+        PurgeIndex();
         std::vector<std::unique_ptr<GameObject>> doomed;
         for (auto& o : _objects)
             if (o->_destroyRequested) o->_transform->DetachFromParent();
@@ -407,9 +415,48 @@ bool World::SetActiveScene(const std::string& name) {
 
 std::vector<Scene*> World::LoadedScenes() const {
     std::vector<Scene*> out;
+    LoadedScenes(out);
+    return out;
+}
+
+void World::LoadedScenes(std::vector<Scene*>& out) const {
+    out.clear();
     for (const auto& s : _scenes)
         if (s->_loaded) out.push_back(s.get());
-    return out;
+}
+
+void World::RootObjects(const Scene& scene, std::vector<GameObject*>& out) const {
+    out.clear();
+    if (scene._world != this) return;
+    for (const auto& o : _objects)
+        if (o->_scene == &scene && !o->_destroyRequested && !o->_transform->Parent()) out.push_back(o.get());
+}
+
+// ---------------------------------------------------------------- finding by type
+
+bool World::Reportable(const TypedComponent& t, bool includeInactive) {
+    const Component& c = *t.component;
+    const GameObject& go = *c._gameObject;
+    if (!go._scene || go._destroyRequested || c._destroyRequested) return false;
+    return includeInactive || (go._activeInHierarchy && c.IsActiveAndEnabled());
+}
+
+void World::IndexComponent(Component& c) {
+    TypeList*& list = _typeListIndex[typeid(c)];
+    if (!list) list = _typeLists.emplace_back(std::make_unique<TypeList>()).get();
+    const TypedComponent entry{&c, c._gameObject->_order, _nextComponentOrder++};
+    // Components join their object's end, and objects are mostly made in order: the place is nearly always last.
+    auto& items = list->items;
+    auto at = items.end();
+    while (at != items.begin() && std::prev(at)->objectOrder > entry.objectOrder) --at;
+    items.insert(at, entry);
+}
+
+void World::PurgeIndex() {
+    for (auto& list : _typeLists)
+        std::erase_if(list->items, [](const TypedComponent& t) {
+            return t.component->_destroyRequested || t.component->_gameObject->_destroyRequested;
+        });
 }
 
 std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
@@ -423,19 +470,20 @@ std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* go : AllObjects(false))
-        if (go->_tag == tag) out.push_back(go);
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_tag == tag) out.push_back(o.get());
     return out;
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
-    auto all = FindGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_tag == tag) return o.get();
+    return nullptr;
 }
 
 GameObject* World::Find(const std::string& name) const {
-    for (GameObject* go : AllObjects(false))
-        if (go->_name == name) return go;
+    for (const auto& o : _objects)
+        if (o->_scene && !o->_destroyRequested && o->_activeInHierarchy && o->_name == name) return o.get();
     return nullptr;
 }
 

@@ -128,20 +128,37 @@ public:
     // Moves an object (made a root first, keeping its world pose) and its subtree into a loaded scene.
     void MoveGameObjectToScene(GameObject& root, Scene& scene);
     std::vector<Scene*> LoadedScenes() const;
+    // The same into `out` (cleared first), so that a caller asking every frame can keep its buffer.
+    void LoadedScenes(std::vector<Scene*>& out) const;
+    // The root objects of `scene` into `out` (cleared first), as Scene::RootObjects gives them.
+    void RootObjects(const Scene& scene, std::vector<GameObject*>& out) const;
     // Objects of every loaded scene, in creation order.
     std::vector<GameObject*> AllObjects(bool includeInactive = true) const;
+    // Components of type T on objects of loaded scenes, by object creation order, then by their place on the
+    // object; inactive objects and disabled components only with includeInactive.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* go : AllObjects(includeInactive))
-            for (T* c : go->GetComponents<T>())
-                if (includeInactive || c->IsActiveAndEnabled()) out.push_back(c);
+        ForEachObjectOfType<T>([&](T& c) { out.push_back(&c); }, includeInactive);
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        T* found = nullptr;
+        VisitOfType<T>(includeInactive, [&](T& c) {
+            found = &c;
+            return true;
+        });
+        return found;
+    }
+    // The same components as FindObjectsOfType, handed to `f` one by one without building a list; `f` must not
+    // add components.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+        VisitOfType<T>(includeInactive, [&](T& c) {
+            f(c);
+            return false;
+        });
     }
     // Active objects with the tag, in creation order.
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
@@ -180,6 +197,23 @@ private:
         Ref<GameObject> object;
         double dueTime;
     };
+    // Every component of one exact type, sorted as FindObjectsOfType reports them, so that finding by type
+    // and ray casts look only at the components asked for.
+    struct TypedComponent {
+        Component* component;
+        uint64_t objectOrder;
+        uint64_t order;
+    };
+    struct TypeList {
+        std::vector<TypedComponent> items;
+    };
+    // More types than this deriving from one asked type are found by walking every object instead.
+    static constexpr size_t kMergedTypes = 8;
+    template <class T, class F>
+    bool VisitOfType(bool includeInactive, F&& f) const;
+    static bool Reportable(const TypedComponent& t, bool includeInactive);
+    void IndexComponent(Component& c);
+    void PurgeIndex();
     GameObject& NewObject(std::string name, bool rect, Transform* parent);
     GameObject& CreateTemplateRoot(std::string name, bool rect);
     Scene& BuildScene(const std::string& name);
@@ -210,6 +244,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<GameObject>> _templateObjects;
+    std::vector<std::unique_ptr<TypeList>> _typeLists;
+    std::unordered_map<std::type_index, TypeList*> _typeListIndex;
+    uint64_t _nextObjectOrder = 1;
+    uint64_t _nextComponentOrder = 1;
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::map<std::string, SceneBuilder> _sceneBuilders;
     Scene* _activeScene = nullptr;
@@ -224,5 +262,42 @@ private:
     bool _hasDestroyRequests = false;
     bool _quitRequested = false;
 };
+
+// Visits matching components in order until `f` answers true; answers whether it stopped early.
+template <class T, class F>
+bool World::VisitOfType(bool includeInactive, F&& f) const {
+    const TypeList* lists[kMergedTypes];
+    size_t count = 0;
+    for (const auto& list : _typeLists) {
+        if (list->items.empty() || !dynamic_cast<const T*>(list->items.front().component)) continue;
+        if (count == kMergedTypes) {
+            for (const auto& o : _objects)
+                for (const auto& c : o->Components())
+                    if (auto* t = dynamic_cast<T*>(c.get());
+                        t && Reportable({c.get(), o->_order, 0}, includeInactive) && f(*t))
+                        return true;
+            return false;
+        }
+        lists[count++] = list.get();
+    }
+    // Several types derive from T: merge their lists by their common order.
+    size_t next[kMergedTypes] = {};
+    for (;;) {
+        const TypedComponent* best = nullptr;
+        size_t from = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (next[i] == lists[i]->items.size()) continue;
+            const TypedComponent& t = lists[i]->items[next[i]];
+            if (!best || t.objectOrder < best->objectOrder ||
+                (t.objectOrder == best->objectOrder && t.order < best->order)) {
+                best = &t;
+                from = i;
+            }
+        }
+        if (!best) return false;
+        ++next[from];
+        if (Reportable(*best, includeInactive) && f(*dynamic_cast<T*>(best->component))) return true;
+    }
+}
 
 }  // namespace engine

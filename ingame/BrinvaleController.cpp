@@ -62,6 +62,8 @@ void BrinvaleController::Awake() {
     _bgGridHitRay.emplace(layers.GetMask({"ItemBackgroundGrid"}), kRayDistance);
     _dragHitRay.emplace(layers.GetMask({"Ground"}), kRayDistance);
     _throwAreaHitRay.emplace(layers.GetMask({"ThrowItem"}), kRayDistance);
+    _gridSubscriptions = std::make_shared<engine::CompositeDisposable>();
+    Own(_gridSubscriptions);
 }
 
 void BrinvaleController::Start() {
@@ -81,41 +83,27 @@ void BrinvaleController::Start() {
     SetProgressUI(User->GameLv(), _userLv, _userStage);
     InitializeOptionMenu();
 
-    engine::GameObject& self = GetGameObject();
-    _subscriptions.Add(engine::AddTo(engine::Timer(GetWorld(), kBootSeconds)->Subscribe([this] {
+    Own(engine::Timer(GetWorld(), kBootSeconds)->Subscribe([this] {
         if (_operationStep != eOperationStep::BootIn) return;
         _isInteractable = true;
         _operationStep = eOperationStep::Playing;
-    }),
-                                     self));
+    }));
 
     if (input::SwipeGesture* gesture = swipeGesture.Get()) {
         const auto playing = [this] {
             return !IsPause && _operationStep == eOperationStep::Playing && _isInteractable;
         };
-        _subscriptions.Add(engine::AddTo(
-            gesture->OnStartTap()->Where([this, playing] { return playing() && !_grabObject; })->Subscribe([this] {
-                TryGrab();
-            }),
-            self));
-        _subscriptions.Add(engine::AddTo(
-            gesture->OnHoldTap()->Where([this, playing] { return playing() && _grabObject; })->Subscribe([this] {
-                DragMove();
-            }),
-            self));
-        _subscriptions.Add(engine::AddTo(
-            gesture->OnEndTap()->Where([this, playing] { return playing() && _grabObject; })->Subscribe([this] {
-                TryDrop(false);
-            }),
-            self));
+        Own(gesture->OnStartTap()->Where([this, playing] { return playing() && !_grabObject; })->Subscribe([this] {
+            TryGrab();
+        }));
+        Own(gesture->OnHoldTap()->Where([this, playing] { return playing() && _grabObject; })->Subscribe([this] {
+            DragMove();
+        }));
+        Own(gesture->OnEndTap()->Where([this, playing] { return playing() && _grabObject; })->Subscribe([this] {
+            TryDrop(false);
+        }));
     }
     CanOpenPause(true);
-}
-
-void BrinvaleController::OnDestroy() {
-    _gridSubscriptions.Dispose();
-    _subscriptions.Dispose();
-    InGameBehaviour::OnDestroy();
 }
 
 void BrinvaleController::LoadConfigs() {
@@ -344,12 +332,12 @@ void BrinvaleController::SetupSpawnWorldPosTable(int lv, int stage) {
                 GrabItemBehaviour* item = go.GetComponent<GrabItemBehaviour>();
                 _grids[static_cast<size_t>(i)][static_cast<size_t>(j)] = item;
                 if (item) {
-                    _gridSubscriptions.Add(engine::AddTo(
+                    _gridSubscriptions->Add(engine::AddTo(
                         item->OnFinishedMerge()->Subscribe([this](const GrabItemBehaviour::MergePair& pair) {
                             OnFinishedMerge(pair.first, pair.second);
                         }),
                         go));
-                    _gridSubscriptions.Add(engine::AddTo(
+                    _gridSubscriptions->Add(engine::AddTo(
                         item->OnFinishedRescue()->Subscribe([this](const GrabItemBehaviour::RescuePair& pair) {
                             OnFinishedRescue(pair.first, pair.second);
                         }),
@@ -378,7 +366,7 @@ void BrinvaleController::SetupSpawnWorldPosTable(int lv, int stage) {
 }
 
 void BrinvaleController::DestroyAllOldGrids() {
-    _gridSubscriptions.Clear();
+    _gridSubscriptions->Clear();
     for (auto& column : _grids)
         for (auto& item : column) {
             if (item) CommonUtility::SafeDestroyGameObject(item.Get());
@@ -655,7 +643,7 @@ void BrinvaleController::FailWithSharkAttack() {
             .NewSequence()
             .AppendInterval(kSharkPullDelaySeconds)
             .Append(engine::Tweens(world).MoveLocalY(pulled, y - kSharkPullDepth, kSharkPullSeconds))
-            .SetLink(GetGameObject());
+            .SetLink(*this);
         const engine::Ref<engine::GameObject> victimRef = victim;
         After(kSharkVictimHideSeconds, [victimRef] {
             if (engine::GameObject* v = victimRef.Get()) v->SetActive(false);
@@ -741,7 +729,7 @@ void BrinvaleController::GoToNextStage() {
     engine::Tweens(GetWorld())
         .MoveLocalX(camera->GetTransform(), x, kCameraPanSeconds)
         .SetEase(engine::eEase::InOutQuart)
-        .SetLink(GetGameObject())
+        .SetLink(*this)
         .OnComplete(buildNext);
 }
 
@@ -762,11 +750,10 @@ void BrinvaleController::OpenResultSuccess() {
         .SetEnableNextButtonOnPlaySe([sound] {
             if (sound) sound->PlaySe(eSeType::ClearResultOpen);
         });
-    _subscriptions.Add(engine::AddTo(successResultUI->OnClickNextButton()->Subscribe([this] {
+    Own(successResultUI->OnClickNextButton()->Subscribe([this] {
         Vibrate(eHapticType::Success);
         OnSuccessCompletedSubject->OnNext({});
-    }),
-                                     GetGameObject()));
+    }));
     successResultUI->GetGameObject().SetActive(true);
 }
 
@@ -778,11 +765,10 @@ void BrinvaleController::OpenResultFailed() {
     if (pauseButton) pauseButton->GetGameObject().SetActive(false);
     if (!failedResultUI) return;
     failedResultUI->SetGameLevel(User->GameLv() + 1);
-    _subscriptions.Add(engine::AddTo(failedResultUI->OnClickRetryButton()->Subscribe([this] {
+    Own(failedResultUI->OnClickRetryButton()->Subscribe([this] {
         Vibrate(eHapticType::Success);
         ONRetryAsObservable->OnNext(true);
-    }),
-                                     GetGameObject()));
+    }));
     failedResultUI->GetGameObject().SetActive(true);
 }
 
@@ -806,19 +792,16 @@ void BrinvaleController::SetProgressUI(int lv, int loopedLv, int currentStage) {
 }
 
 void BrinvaleController::InitializeOptionMenu() {
-    engine::GameObject& self = GetGameObject();
     if (pauseButton)
-        _subscriptions.Add(engine::AddTo(
-            pauseButton->OnClickAsObservable()->Where([this] { return CanOpenPause(); })->Subscribe([this] {
-                Vibrate(eHapticType::Success);
-                _isInteractable = false;
-                IsPause = true;
-                TryDrop(true);
-                OpenPauseMenu();
-            }),
-            self));
+        Own(pauseButton->OnClickAsObservable()->Where([this] { return CanOpenPause(); })->Subscribe([this] {
+            Vibrate(eHapticType::Success);
+            _isInteractable = false;
+            IsPause = true;
+            TryDrop(true);
+            OpenPauseMenu();
+        }));
     if (!optionMenu) return;
-    _subscriptions.Add(engine::AddTo(optionMenu->OnClickedCloseButton()->Subscribe([this] {
+    Own(optionMenu->OnClickedCloseButton()->Subscribe([this] {
         Vibrate(eHapticType::Success);
         if (optionMenu) optionMenu->GetGameObject().SetActive(false);
         // A menu left open over a result panel, or over a failure on its way, closes onto that result: play
@@ -827,18 +810,15 @@ void BrinvaleController::InitializeOptionMenu() {
         if (pauseButton) pauseButton->GetGameObject().SetActive(true);
         IsPause = false;
         _isInteractable = true;
-    }),
-                                     self));
-    _subscriptions.Add(engine::AddTo(optionMenu->OnClickedRetryButton()->Subscribe([this] {
+    }));
+    Own(optionMenu->OnClickedRetryButton()->Subscribe([this] {
         Vibrate(eHapticType::Success);
         ONRetryAsObservable->OnNext(false);
-    }),
-                                     self));
-    _subscriptions.Add(engine::AddTo(optionMenu->OnClickedHomeButton()->Subscribe([this] {
+    }));
+    Own(optionMenu->OnClickedHomeButton()->Subscribe([this] {
         Vibrate(eHapticType::Success);
         ONReturnToHomeAsObservable->OnNext(false);
-    }),
-                                     self));
+    }));
 }
 
 void BrinvaleController::OpenPauseMenu() {
@@ -857,9 +837,7 @@ void BrinvaleController::Vibrate(haptics::eHapticType type) {
 }
 
 void BrinvaleController::After(float seconds, std::function<void()> action) {
-    engine::Tweens(GetWorld())
-        .DelayedCall(seconds, std::move(action), engine::eTimeBase::Unscaled)
-        .SetLink(GetGameObject());
+    engine::Tweens(GetWorld()).DelayedCall(seconds, std::move(action), engine::eTimeBase::Unscaled).SetLink(*this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -908,7 +886,7 @@ void BrinvaleController::SetRouteOfTutorialFingerMove(glm::vec2 fromPos, glm::ve
         .Append(tweens.MoveAnchored(finger, toPos, kFingerMoveSeconds))
         .AppendInterval(kFingerRestSeconds);
     sequence.SetLoops(-1);
-    sequence.SetLink(GetGameObject());
+    sequence.SetLink(*this);
     _tutorialFingerTween = sequence;
 }
 

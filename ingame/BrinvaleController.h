@@ -16,6 +16,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Runtime.h"
 #include "engine/Rx.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -23,12 +24,12 @@
 #include "ingame/BackgroundBehaviour.h"
 #include "ingame/CameraHitRay.h"
 #include "ingame/GrabItemBehaviour.h"
+#include "ingame/InGameBehaviour.h"
 #include "ingame/ItemBackgroundGridBehaviour.h"
 #include "ingame/ProgressStone.h"
+#include "ingame/RescueTarget.h"
 #include "ingame/RescueTargetBalloon.h"
 #include "ingame/SharkActorItemBehaviour.h"
-#include "ingame/InGameBehaviour.h"
-#include "ingame/RescueTarget.h"
 #include "ingame/eOperationStep.h"
 #include "input/SwipeGesture.h"
 
@@ -67,6 +68,9 @@ public:
     // Asks for the level to be played again, as the failure panel's retry button does.
     void RestartScene() override;
 
+    // Builds the current stage afresh: the old grid goes, the new one is built and filled, the finger updated.
+    void InitializeStage();
+
     void StepTo(eOperationStep step) { _operationStep = step; }
     void LockInteraction() { _isInteractable = false; }
     void UnlockInteraction() { _isInteractable = true; }
@@ -98,14 +102,12 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     // --- start sequence and stage start
     void LoadConfigs();
     void FixLoopLvFromLoadedLv();
     void ReloadLevelFromUser();
-    void InitializeStage();
 
     // --- stage construction
     void InitializeBackground();
@@ -168,11 +170,11 @@ private:
     template <class T>
     using Grid = std::vector<std::vector<T>>;
 
-    std::vector<engine::Ref<BackgroundBehaviour>> _backgroundList;
-    std::vector<std::vector<RescueTarget>> _rescueTargetList;
-    Grid<engine::Ref<GrabItemBehaviour>> _grids;
-    Grid<glm::vec3> _gridWorldPos;
-    Grid<engine::Ref<ItemBackgroundGridBehaviour>> _itemBackGround;
+    engine::Runtime<std::vector<engine::Ref<BackgroundBehaviour>>> _backgroundList;
+    engine::Runtime<std::vector<std::vector<RescueTarget>>> _rescueTargetList;
+    engine::Runtime<Grid<engine::Ref<GrabItemBehaviour>>> _grids;
+    engine::Runtime<Grid<glm::vec3>> _gridWorldPos;
+    engine::Runtime<Grid<engine::Ref<ItemBackgroundGridBehaviour>>> _itemBackGround;
     int _instantiateBackgroundIndex = 0;
     int _instantiateRescueActorIndex = 0;
     std::shared_ptr<ItemConfig> _itemConfig;
@@ -181,18 +183,17 @@ private:
     int _tutorialStep = 0;
     int _userLv = 0;
     int _userStage = 0;
-    engine::Ref<GrabItemBehaviour> _grabObject;
+    engine::Runtime<engine::Ref<GrabItemBehaviour>> _grabObject;
     std::optional<CameraHitRay> _grabStartHitRay;
     std::optional<CameraHitRay> _bgGridHitRay;
     std::optional<CameraHitRay> _dragHitRay;
     std::optional<CameraHitRay> _throwAreaHitRay;
     bool _isInteractable = false;
-    engine::Tween _tutorialFingerTween;
+    engine::Runtime<engine::Tween> _tutorialFingerTween;
     // A failing drop ends the level: nothing that lands afterwards clears a stage.
     bool _isFailed = false;
     // The subscriptions on the current grid's items, ended when the grid is replaced.
-    engine::CompositeDisposable _gridSubscriptions;
-    engine::CompositeDisposable _subscriptions;
+    engine::Runtime<std::shared_ptr<engine::CompositeDisposable>> _gridSubscriptions;
 };
 
 }  // namespace ingame

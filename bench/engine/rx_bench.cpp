@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "alloc_count.h"
+#include "bench/support/AllocCount.h"
 #include "engine/ReactiveProperty.h"
 #include "engine/Rx.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "alloc_count.h"
+#include "bench/support/AllocCount.h"
 #include "engine/Tween.h"
 
 namespace {

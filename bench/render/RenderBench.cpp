@@ -3,6 +3,7 @@
 //
 //   bench_render                       the benchmarks (Google Benchmark flags apply)
 //   bench_render --bare-sdl-frame      the bare program: a software renderer on a surface, one frame
+//   bench_render --bare-sdl-loop S     a bare window presenting every frame for S seconds (the idle yardstick)
 //   bench_render --snapshot FILE.png   the busy scene as the benchmark draws it, for looking at
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -12,12 +13,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/render/BusyScene.h"
+#include "bench/support/AllocCount.h"
 #include "engine/sdl/BareSdlFrame.h"
 #include "engine/sdl/OffscreenRenderer.h"
 
@@ -44,12 +47,13 @@ engine::WorldOptions Options() {
     return options;
 }
 
-// Warms the caches up and reports the time of a frame as a share of a 60 Hz frame.
+// Warms the caches up and reports the time of a frame as a share of a 60 Hz frame, and its heap allocations.
 void RunFrames(benchmark::State& state, engine::World& world, engine::sdl::OffscreenRenderer* renderer) {
     for (int i = 0; i < 10; ++i) {
         world.Step(1.0 / 60);
         if (renderer) renderer->Draw(world);
     }
+    const std::size_t allocations = bench::AllocationCount();
     const auto start = Clock::now();
     for (auto _ : state) {
         world.Step(1.0 / 60);
@@ -58,6 +62,8 @@ void RunFrames(benchmark::State& state, engine::World& world, engine::sdl::Offsc
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
                       static_cast<double>(state.iterations());
     state.counters["pct_of_16.7ms"] = ms / kFrameMs * 100.0;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
 }
 
 void BM_BusyFrame(benchmark::State& state) {
@@ -142,6 +148,8 @@ int Snapshot(const char* path) {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--bare-sdl-frame") == 0) return engine::sdl::DrawBareSdlFrame();
     if (argc == 3 && std::strcmp(argv[1], "--snapshot") == 0) return Snapshot(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--bare-sdl-loop") == 0)
+        return engine::sdl::RunBareSdlLoop(std::atof(argv[2]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -7,4 +7,8 @@ namespace engine::sdl {
 // Answers the process exit status: 0 when the frame was drawn.
 int DrawBareSdlFrame();
 
+// The yardstick for a window's running cost: a 540 x 960 window whose renderer clears and presents every frame,
+// paced by the display's refresh as the game's window is, for `seconds`. Answers the exit status.
+int RunBareSdlLoop(double seconds);
+
 }  // namespace engine::sdl

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderers.h"
 
 namespace engine::sdl {
+
+bool operator==(const DrawCommand& a, const DrawCommand& b) {
+    if (a.kind != b.kind || a.color != b.color || a.quad != b.quad || a.hasSprite != b.hasSprite) return false;
+    if (a.hasSprite && !(a.sprite == b.sprite)) return false;
+    return a.text == b.text && a.fontPixels == b.fontPixels && a.bold == b.bold && a.alignment == b.alignment &&
+           a.particles == b.particles;
+}
 
 namespace {
 
@@ -21,85 +27,180 @@ struct WorldItem {
     int sortingOrder;
 };
 
-// The loaded scenes in hierarchy order: what is active, and where each renderer and root canvas sits.
-struct SceneScan {
+// The scaling of one UI element about its pivot, as it applies to everything drawn inside it.
+struct ScaleStep {
+    glm::vec2 pivot;
+    glm::vec2 scale;
+};
+
+}  // namespace
+
+// Buffers kept from frame to frame.
+struct DrawList::Scratch {
+    // The loaded scenes in hierarchy order: where each renderer and root canvas sits.
     std::vector<WorldItem> worldItems;
     std::vector<std::pair<Canvas*, int>> screenCanvases;
     int next = 0;
-
-    void Walk(GameObject& go) {
-        if (!go.ActiveInHierarchy()) return;
-        const int order = next++;
-        for (const auto& owned : go.Components()) {
-            Component* c = owned.get();
-            if (!c->IsActiveAndEnabled()) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c))
-                worldItems.push_back({eWorldItem::Sprite, c, order, s->sortingOrder});
-            else if (auto* m = dynamic_cast<MeshRenderer*>(c))
-                worldItems.push_back({eWorldItem::Mesh, c, order, m->sortingOrder});
-            else if (dynamic_cast<ParticleSystem*>(c))
-                worldItems.push_back({eWorldItem::Particles, c, order, 0});
-            else if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && Canvas::Of(go) == canvas) {
-                if (canvas->renderMode == eCanvasRenderMode::WorldSpace)
-                    worldItems.push_back({eWorldItem::Canvas, c, order, canvas->sortingOrder});
-                else
-                    screenCanvases.emplace_back(canvas, order);
-            }
-        }
-        for (Transform* child : go.GetTransform().Children()) Walk(child->GetGameObject());
-    }
+    std::vector<Scene*> scenes;
+    std::vector<GameObject*> roots;
+    std::vector<Camera*> bases;
+    std::vector<Camera*> others;
+    std::vector<std::pair<const WorldItem*, float>> visible;
+    // The scalings of the UI elements above the one being drawn, up to the nearest canvas.
+    std::vector<ScaleStep> chain;
 };
 
-// Maps a point in canvas units (y up) to output pixels.
-using CanvasMapping = std::function<glm::vec2(glm::vec2)>;
+namespace {
 
-Quad RectQuad(const Rect& r, const CanvasMapping& map) {
-    return {map({r.x, r.y + r.height}), map({r.x + r.width, r.y + r.height}), map({r.x + r.width, r.y}),
-            map({r.x, r.y})};
-}
-
-void CollectGraphics(GameObject& go, std::vector<Graphic*>& out) {
+void Scan(DrawList::Scratch& s, GameObject& go) {
     if (!go.ActiveInHierarchy()) return;
-    for (Graphic* g : go.GetComponents<Graphic>())
-        if (g->IsActiveAndEnabled()) out.push_back(g);
-    for (Transform* child : go.GetTransform().Children()) CollectGraphics(child->GetGameObject(), out);
+    const int order = s.next++;
+    for (const auto& owned : go.Components()) {
+        Component* c = owned.get();
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(c))
+            s.worldItems.push_back({eWorldItem::Sprite, c, order, sprite->sortingOrder});
+        else if (auto* m = dynamic_cast<MeshRenderer*>(c))
+            s.worldItems.push_back({eWorldItem::Mesh, c, order, m->sortingOrder});
+        else if (dynamic_cast<ParticleSystem*>(c))
+            s.worldItems.push_back({eWorldItem::Particles, c, order, 0});
+        else if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && Canvas::Of(go) == canvas) {
+            if (canvas->renderMode == eCanvasRenderMode::WorldSpace)
+                s.worldItems.push_back({eWorldItem::Canvas, c, order, canvas->sortingOrder});
+            else
+                s.screenCanvases.emplace_back(canvas, order);
+        }
+    }
+    for (Transform* child : go.GetTransform().Children()) Scan(s, child->GetGameObject());
 }
 
-void EmitCanvas(const Canvas& canvas, const CanvasMapping& map, std::vector<DrawCommand>& out) {
-    std::vector<Graphic*> graphics;
-    CollectGraphics(canvas.GetGameObject(), graphics);
-    for (Graphic* g : graphics) {
-        const RectTransform* rt = g->GetGameObject().GetRectTransform();
-        if (!rt) continue;
-        glm::vec4 color = g->color;
-        color.a *= UIQueries::GroupAlpha(g->GetGameObject());
-        if (color.a <= 0.0f) continue;
-        Rect r = UIQueries::ScreenRect(*rt);
-        if (r.width <= 0 || r.height <= 0) continue;
-        DrawCommand cmd;
-        cmd.color = color;
-        if (auto* image = dynamic_cast<Image*>(g)) {
+// Stable and allocation-free, for the few cameras of a frame.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t k = i; k > 0 && less(v[k], v[k - 1]); --k) std::swap(v[k], v[k - 1]);
+}
+
+// Draws a canvas's elements in hierarchy order. The walk goes down once, carrying each element's layout
+// rectangle, the opacity of the groups above it and the scalings it sits in, instead of looking them up again
+// from every element.
+template <class Map>
+class CanvasEmitter {
+public:
+    // `map` takes a point in canvas units (y up) to output pixels.
+    CanvasEmitter(const World& world, DrawList::Scratch& scratch, DrawList& out, const Map& map)
+        : _world(world), _chain(scratch.chain), _out(out), _map(map) {}
+
+    void Emit(const Canvas& canvas) {
+        const GameObject& root = canvas.GetGameObject();
+        float above = 1.0f;
+        for (const Transform* t = root.GetTransform().Parent(); t; t = t->Parent())
+            above *= GroupAlpha(t->GetGameObject());
+        _chain.clear();
+        Node(root, nullptr, 0, above, true);
+    }
+
+private:
+    static float GroupAlpha(const GameObject& go) {
+        float alpha = 1.0f;
+        for (const auto& c : go.Components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !c->IsDestroyRequested()) alpha *= g->alpha;
+        return alpha;
+    }
+
+    static const Canvas* CanvasOn(const GameObject& go) {
+        for (const auto& c : go.Components())
+            if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && !c->IsDestroyRequested()) return canvas;
+        return nullptr;
+    }
+
+    // The element's rectangle in canvas units, as RectTransform::CanvasRect has it, from its parent's.
+    Rect LayoutRect(const RectTransform& rt, const Canvas* canvas, const Rect* parentRect) const {
+        if (canvas && !parentRect) return canvas->RootRect();
+        if (parentRect) return rt.RectIn(*parentRect);
+        return rt.RectIn(Rect{0, 0, _world.ScreenWidth(), _world.ScreenHeight()});
+    }
+
+    void Node(const GameObject& go, const Rect* parentRect, size_t chainBegin, float alphaAbove, bool root) {
+        if (!go.ActiveInHierarchy()) return;
+        const Canvas* canvas = CanvasOn(go);
+        const float alpha = alphaAbove * GroupAlpha(go);
+        const RectTransform* rt = go.GetRectTransform();
+        Rect rect{};
+        if (rt) rect = root ? rt->CanvasRect() : LayoutRect(*rt, canvas, parentRect);
+        // An element's scale applies about its pivot to everything inside it, up to the nearest canvas.
+        const bool scales = rt && !canvas;
+        if (scales) {
+            _chain.push_back(
+                {{rect.x + rect.width * rt->pivot.x, rect.y + rect.height * rt->pivot.y}, glm::vec2(rt->LocalScale())});
+        }
+        const size_t begin = scales ? chainBegin : _chain.size();
+        if (rt)
+            for (const auto& c : go.Components())
+                if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsActiveAndEnabled())
+                    Draw(*g, rect, alpha, begin);
+        for (Transform* child : go.GetTransform().Children())
+            Node(child->GetGameObject(), rt ? &rect : nullptr, begin, alpha, false);
+        if (scales) _chain.pop_back();
+    }
+
+    // The drawn rectangle: the layout rectangle scaled by the element's and its ancestors' scales in turn.
+    Rect Scaled(const Rect& r, size_t chainBegin) const {
+        glm::vec2 lo(r.x, r.y);
+        glm::vec2 hi(r.x + r.width, r.y + r.height);
+        for (size_t i = _chain.size(); i-- > chainBegin;) {
+            const ScaleStep& s = _chain[i];
+            lo = s.pivot + (lo - s.pivot) * s.scale;
+            hi = s.pivot + (hi - s.pivot) * s.scale;
+        }
+        return Rect{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
+    }
+
+    Quad RectQuad(const Rect& r) const {
+        return {_map({r.x, r.y + r.height}), _map({r.x + r.width, r.y + r.height}), _map({r.x + r.width, r.y}),
+                _map({r.x, r.y})};
+    }
+
+    void Draw(const Graphic& g, const Rect& layout, float alpha, size_t chainBegin) {
+        glm::vec4 color = g.color;
+        color.a *= alpha;
+        if (color.a <= 0.0f) return;
+        Rect r = Scaled(layout, chainBegin);
+        if (r.width <= 0 || r.height <= 0) return;
+        if (auto* image = dynamic_cast<const Image*>(&g)) {
             if (image->sprite && image->preserveAspect && image->sprite->kind == eSpriteKind::Emoji) {
                 // Emoji pictures are square; fit them inside the rectangle.
                 const float side = std::min(r.width, r.height);
                 r = Rect{r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
             }
-            cmd.kind = image->sprite ? eDrawKind::Picture : eDrawKind::Fill;
-            cmd.sprite = image->sprite;
-            cmd.quad = RectQuad(r, map);
-        } else if (auto* text = dynamic_cast<Text*>(g)) {
-            if (text->text.empty()) continue;
-            cmd.kind = eDrawKind::Text;
-            cmd.quad = RectQuad(r, map);
-            cmd.text = text->text;
+            DrawCommand& cmd = _out.Add(image->sprite ? eDrawKind::Picture : eDrawKind::Fill);
+            cmd.color = color;
+            if (image->sprite) {
+                cmd.hasSprite = true;
+                cmd.sprite.Assign(*image->sprite);
+            }
+            cmd.quad = RectQuad(r);
+        } else if (auto* text = dynamic_cast<const Text*>(&g)) {
+            if (text->text.empty()) return;
+            DrawCommand& cmd = _out.Add(eDrawKind::Text);
+            cmd.color = color;
+            cmd.quad = RectQuad(r);
+            cmd.text.assign(text->text);
             cmd.bold = text->bold;
             cmd.alignment = text->alignment;
             cmd.fontPixels = text->fontSize * glm::length(cmd.quad[3] - cmd.quad[0]) / r.height;
-        } else {
-            continue;
         }
-        out.push_back(std::move(cmd));
     }
+
+    const World& _world;
+    std::vector<ScaleStep>& _chain;
+    DrawList& _out;
+    const Map& _map;
+};
+
+template <class Map>
+void EmitCanvas(const World& world, DrawList::Scratch& scratch, DrawList& out, const Canvas& canvas, const Map& map) {
+    CanvasEmitter<Map>(world, scratch, out, map).Emit(canvas);
 }
 
 class CameraPass {
@@ -139,27 +240,34 @@ public:
         return layer >= 0 && layer < 32 && (_camera.cullingMask & (1u << layer)) != 0;
     }
 
-    void Emit(const WorldItem& item, std::vector<DrawCommand>& out) const {
+    void Emit(const WorldItem& item, DrawList::Scratch& scratch, DrawList& out) const {
         switch (item.type) {
             case eWorldItem::Sprite: {
                 const auto& s = static_cast<const SpriteRenderer&>(*item.component);
-                DrawCommand cmd;
-                cmd.kind = eDrawKind::Picture;
-                cmd.sprite = s.sprite;
+                Quad quad;
+                if (!s.sprite || !(s.color.a > 0) || !ProjectQuad(s.GetTransform().LocalToWorldMatrix(), s.size, quad))
+                    break;
+                DrawCommand& cmd = out.Add(eDrawKind::Picture);
+                cmd.hasSprite = true;
+                cmd.sprite.Assign(*s.sprite);
                 cmd.color = s.color;
-                if (s.sprite && cmd.color.a > 0 && ProjectQuad(s.GetTransform().LocalToWorldMatrix(), s.size, cmd.quad))
-                    out.push_back(std::move(cmd));
+                cmd.quad = quad;
                 break;
             }
             case eWorldItem::Mesh: {
                 const auto& m = static_cast<const MeshRenderer&>(*item.component);
-                if (!m.material) break;
-                DrawCommand cmd;
-                cmd.kind = m.material->mainTexture ? eDrawKind::Picture : eDrawKind::Fill;
-                cmd.sprite = m.material->mainTexture;
+                Quad quad;
+                if (!m.material || !(m.material->color.a > 0) ||
+                    !ProjectQuad(m.GetTransform().LocalToWorldMatrix(), m.size, quad))
+                    break;
+                const auto& texture = m.material->mainTexture;
+                DrawCommand& cmd = out.Add(texture ? eDrawKind::Picture : eDrawKind::Fill);
+                if (texture) {
+                    cmd.hasSprite = true;
+                    cmd.sprite.Assign(*texture);
+                }
                 cmd.color = m.material->color;
-                if (cmd.color.a > 0 && ProjectQuad(m.GetTransform().LocalToWorldMatrix(), m.size, cmd.quad))
-                    out.push_back(std::move(cmd));
+                cmd.quad = quad;
                 break;
             }
             case eWorldItem::Particles:
@@ -169,25 +277,24 @@ public:
                 const auto& canvas = static_cast<const Canvas&>(*item.component);
                 if (!InDepthRange(canvas.GetTransform().Position())) break;
                 const glm::mat4 model = canvas.GetTransform().LocalToWorldMatrix();
-                EmitCanvas(
-                    canvas,
-                    [&](glm::vec2 p) {
-                        glm::vec2 o(0.0f);
-                        Project(glm::vec3(model * glm::vec4(p, 0.0f, 1.0f)), o);
-                        return o;
-                    },
-                    out);
+                EmitCanvas(_world, scratch, out, canvas, [&](glm::vec2 p) {
+                    glm::vec2 o(0.0f);
+                    Project(glm::vec3(model * glm::vec4(p, 0.0f, 1.0f)), o);
+                    return o;
+                });
                 break;
             }
         }
     }
 
 private:
-    void EmitParticles(const ParticleSystem& ps, std::vector<DrawCommand>& out) const {
+    void EmitParticles(const ParticleSystem& ps, DrawList& out) const {
         if (ps.Particles().empty()) return;
-        DrawCommand cmd;
-        cmd.kind = eDrawKind::Particles;
-        cmd.sprite = ps.sprite;
+        DrawCommand& cmd = out.Add(eDrawKind::Particles);
+        if (ps.sprite) {
+            cmd.hasSprite = true;
+            cmd.sprite.Assign(*ps.sprite);
+        }
         const glm::vec3 up = _camera.GetTransform().Rotation() * glm::vec3(0, 1, 0);
         // Plain pieces and shapes are paper strips; emoji pictures keep their square.
         const float aspect = ps.sprite && ps.sprite->kind == eSpriteKind::Emoji ? 1.0f : 0.6f;
@@ -206,7 +313,7 @@ private:
             cmd.particles.push_back(
                 {Quad{center - hx - hy, center + hx - hy, center + hx + hy, center - hx + hy}, p.color});
         }
-        if (!cmd.particles.empty()) out.push_back(std::move(cmd));
+        if (cmd.particles.empty()) out.DropLast();
     }
 
     const Camera& _camera;
@@ -219,56 +326,89 @@ bool IsDrawable(const Camera* camera) { return camera && camera->IsActiveAndEnab
 
 }  // namespace
 
-std::vector<DrawCommand> BuildDrawList(const World& world, const Letterbox& letterbox) {
-    SceneScan scan;
-    for (Scene* scene : world.LoadedScenes())
-        for (GameObject* root : scene->RootObjects()) scan.Walk(*root);
+DrawList::DrawList() : _scratch(std::make_unique<Scratch>()) {}
 
-    std::vector<Camera*> bases;
+DrawList::~DrawList() = default;
+
+DrawCommand& DrawList::Add(eDrawKind kind) {
+    if (_count == _commands.size()) _commands.emplace_back();
+    DrawCommand& cmd = _commands[_count++];
+    cmd.kind = kind;
+    cmd.color = glm::vec4(1.0f);
+    cmd.quad = Quad{};
+    cmd.hasSprite = false;
+    cmd.text.clear();
+    cmd.fontPixels = 0;
+    cmd.bold = false;
+    cmd.alignment = eTextAlign::Center;
+    cmd.particles.clear();
+    return cmd;
+}
+
+bool DrawList::SamePicture(const DrawList& other) const {
+    const Letterbox& a = _box;
+    const Letterbox& b = other._box;
+    if (a.outputWidth != b.outputWidth || a.outputHeight != b.outputHeight || a.scale != b.scale ||
+        a.offset != b.offset || a.referenceWidth != b.referenceWidth || a.referenceHeight != b.referenceHeight)
+        return false;
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+void DrawList::Build(const World& world, const Letterbox& letterbox) {
+    _count = 0;
+    _box = letterbox;
+    Scratch& s = *_scratch;
+    s.worldItems.clear();
+    s.screenCanvases.clear();
+    s.next = 0;
+    world.LoadedScenes(s.scenes);
+    for (Scene* scene : s.scenes) {
+        world.RootObjects(*scene, s.roots);
+        for (GameObject* root : s.roots) Scan(s, *root);
+    }
+
+    s.bases.clear();
+    s.others.clear();
     Camera* main = Camera::Main(world);
-    if (main && main->renderType == eCameraRenderType::Base) bases.push_back(main);
-    std::vector<Camera*> others;
-    for (Camera* c : world.FindObjectsOfType<Camera>())
-        if (c != main && c->renderType == eCameraRenderType::Base) others.push_back(c);
-    std::stable_sort(others.begin(), others.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    bases.insert(bases.end(), others.begin(), others.end());
+    if (main && main->renderType == eCameraRenderType::Base) s.bases.push_back(main);
+    world.ForEachObjectOfType<Camera>([&](Camera& c) {
+        if (&c != main && c.renderType == eCameraRenderType::Base) s.others.push_back(&c);
+    });
+    InsertionSort(s.others, [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    s.bases.insert(s.bases.end(), s.others.begin(), s.others.end());
 
-    const auto bySortingOrder = [](const std::pair<Canvas*, int>& a, const std::pair<Canvas*, int>& b) {
+    std::sort(s.screenCanvases.begin(), s.screenCanvases.end(), [](const auto& a, const auto& b) {
         return a.first->sortingOrder != b.first->sortingOrder ? a.first->sortingOrder < b.first->sortingOrder
                                                               : a.second < b.second;
-    };
-    std::sort(scan.screenCanvases.begin(), scan.screenCanvases.end(), bySortingOrder);
+    });
 
-    std::vector<DrawCommand> out;
     const auto drawScreenCanvas = [&](const Canvas& canvas) {
         const glm::vec2 toScreen(world.ScreenWidth() / canvas.referenceResolution.x,
                                  world.ScreenHeight() / canvas.referenceResolution.y);
-        EmitCanvas(
-            canvas, [&](glm::vec2 p) { return letterbox.ToOutput(p * toScreen); }, out);
+        EmitCanvas(world, s, *this, canvas, [&](glm::vec2 p) { return letterbox.ToOutput(p * toScreen); });
     };
     const auto drawCamera = [&](const Camera& camera) {
         const CameraPass pass(camera, world, letterbox);
-        std::vector<std::pair<const WorldItem*, float>> visible;
-        for (const WorldItem& item : scan.worldItems)
+        s.visible.clear();
+        for (const WorldItem& item : s.worldItems)
             if (pass.Sees(item.component->GetGameObject()))
-                visible.emplace_back(&item, pass.Distance(item.component->GetTransform().Position()));
-        std::sort(visible.begin(), visible.end(), [](const auto& a, const auto& b) {
+                s.visible.emplace_back(&item, pass.Distance(item.component->GetTransform().Position()));
+        std::sort(s.visible.begin(), s.visible.end(), [](const auto& a, const auto& b) {
             if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
             if (a.second != b.second) return a.second > b.second;
             return a.first->order < b.first->order;
         });
-        for (const auto& [item, distance] : visible) pass.Emit(*item, out);
-        for (const auto& [canvas, order] : scan.screenCanvases)
+        // Emitting a world-space canvas does not touch the visible list, so it can be walked as it is.
+        for (const auto& [item, distance] : s.visible) pass.Emit(*item, s, *this);
+        for (const auto& [canvas, order] : s.screenCanvases)
             if (canvas->renderMode == eCanvasRenderMode::ScreenSpaceCamera && canvas->worldCamera.Get() == &camera)
                 drawScreenCanvas(*canvas);
     };
 
-    for (Camera* base : bases) {
+    for (Camera* base : s.bases) {
         if (base->clearColor) {
-            DrawCommand clear;
-            clear.kind = eDrawKind::Clear;
+            DrawCommand& clear = Add(eDrawKind::Clear);
             clear.color = glm::vec4(glm::vec3(base->backgroundColor), 1.0f);
-            out.push_back(clear);
         }
         drawCamera(*base);
         for (const Ref<Camera>& stacked : base->cameraStack)
@@ -276,10 +416,9 @@ std::vector<DrawCommand> BuildDrawList(const World& world, const Letterbox& lett
                 IsDrawable(overlay) && overlay->renderType == eCameraRenderType::Overlay)
                 drawCamera(*overlay);
     }
-    for (const auto& [canvas, order] : scan.screenCanvases)
+    for (const auto& [canvas, order] : s.screenCanvases)
         if (canvas->renderMode == eCanvasRenderMode::ScreenSpaceOverlay || !IsDrawable(canvas->worldCamera.Get()))
             drawScreenCanvas(*canvas);
-    return out;
 }
 
 }  // namespace engine::sdl

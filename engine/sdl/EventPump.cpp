@@ -43,6 +43,13 @@ void EventPump::Apply(const void* sdlEvent, const PointerMapping& mapping) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     _minimized = false;
+                    _repaint = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    _repaint = true;
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     _quit = true;
@@ -50,6 +57,10 @@ void EventPump::Apply(const void* sdlEvent, const PointerMapping& mapping) {
                 default:
                     break;
             }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            _repaint = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <utility>
 
 #include "engine/World.h"
 #include "engine/sdl/Letterbox.h"
@@ -42,6 +43,9 @@ public:
     // True once a quit was asked for (it stays asked).
     bool Pump(const PointerMapping& mapping);
     bool Minimized() const { return _minimized; }
+    // True once since the window's picture was damaged or lost (exposed, resized, shown again, the renderer
+    // reset), so that the next frame is drawn even when it looks the same.
+    bool TakeRepaint() { return std::exchange(_repaint, false); }
 
 private:
     void Apply(const void* sdlEvent, const PointerMapping& mapping);
@@ -52,6 +56,7 @@ private:
     bool _background = false;
     bool _paused = false;
     bool _quit = false;
+    bool _repaint = false;
     bool _fingerDown = false;
     int64_t _finger = 0;
 };

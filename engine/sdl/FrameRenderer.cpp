@@ -57,7 +57,8 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, TextureCache& cache, SDL_Su
     _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void FrameRenderer::Render(const std::vector<DrawCommand>& commands, const Letterbox& letterbox, bool exact) {
+void FrameRenderer::Render(const DrawList& commands, bool exact) {
+    const Letterbox& letterbox = commands.Box();
     _cache.BeginFrame(exact);
     _screen = {static_cast<int>(std::lround(letterbox.offset.x)), static_cast<int>(std::lround(letterbox.offset.y)),
                static_cast<int>(std::lround(letterbox.referenceWidth * letterbox.scale)),
@@ -73,7 +74,7 @@ void FrameRenderer::Render(const std::vector<DrawCommand>& commands, const Lette
                               {0, _screen.y + _screen.h, ow, oh - _screen.y - _screen.h}};
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
-    if (commands.empty() || commands.front().kind != eDrawKind::Clear) SDL_RenderFillRect(_renderer, &_screen);
+    if (commands.Empty() || commands[0].kind != eDrawKind::Clear) SDL_RenderFillRect(_renderer, &_screen);
     SDL_RenderSetClipRect(_renderer, &_screen);
     for (const DrawCommand& cmd : commands) {
         switch (cmd.kind) {
@@ -110,7 +111,7 @@ void FrameRenderer::Picture(const DrawCommand& cmd) {
     // A picture far larger than the screen gets a texture of twice the screen's size at most, stretched.
     const int limit = 2 * std::max(_screen.w, _screen.h);
     const float shrink = std::min(1.0f, static_cast<float>(limit) / static_cast<float>(std::max(w, h)));
-    const CachedTexture t = _cache.Picture(*cmd.sprite, std::max(1, static_cast<int>(static_cast<float>(w) * shrink)),
+    const CachedTexture t = _cache.Picture(cmd.sprite, std::max(1, static_cast<int>(static_cast<float>(w) * shrink)),
                                            std::max(1, static_cast<int>(static_cast<float>(h) * shrink)));
     if (!t.texture) return;
     const SDL_Color c = ToColor(cmd.color);
@@ -242,8 +243,8 @@ void FrameRenderer::Label(const DrawCommand& cmd) {
 void FrameRenderer::Particles(const DrawCommand& cmd) {
     // A software renderer maps pictures onto quads many times slower than it fills them; a rounded tile as
     // small as a particle is drawn there as a plain piece of its colour (its corners are a pixel or two).
-    const bool plain = !cmd.sprite || (_software && cmd.sprite->kind == eSpriteKind::RoundedRect);
-    const glm::vec4 tint = cmd.sprite && plain ? cmd.sprite->color : glm::vec4(1.0f);
+    const bool plain = !cmd.hasSprite || (_software && cmd.sprite.kind == eSpriteKind::RoundedRect);
+    const glm::vec4 tint = cmd.hasSprite && plain ? cmd.sprite.color : glm::vec4(1.0f);
     _vertices.clear();
     _indices.clear();
     float largest = 0;
@@ -259,7 +260,7 @@ void FrameRenderer::Particles(const DrawCommand& cmd) {
     SDL_Texture* texture = nullptr;
     if (!plain) {
         const int side = std::max(1, static_cast<int>(std::lround(largest)));
-        const CachedTexture t = _cache.Picture(*cmd.sprite, side, side);
+        const CachedTexture t = _cache.Picture(cmd.sprite, side, side);
         if (!t.texture) return;
         texture = t.texture;
         SDL_SetTextureColorMod(texture, 255, 255, 255);

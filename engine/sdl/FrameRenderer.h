@@ -18,8 +18,9 @@ public:
     // With a `target` surface (the offscreen renderer's), unscaled untinted pictures are blitted onto it
     // directly from the cache's encoded surfaces, in order with the renderer's own drawing.
     FrameRenderer(SDL_Renderer* renderer, TextureCache& cache, SDL_Surface* target = nullptr);
-    // `exact`: give every picture a texture of its drawn size (a frame that is saved).
-    void Render(const std::vector<DrawCommand>& commands, const Letterbox& letterbox, bool exact);
+    // Draws the list into its letterbox. `exact`: give every picture a texture of its drawn size (a frame that is
+    // saved).
+    void Render(const DrawList& commands, bool exact);
 
 private:
     void Picture(const DrawCommand& cmd);

@@ -3,9 +3,9 @@
 #include <SDL2/SDL_image.h>
 #include <fmt/format.h>
 
-
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/FrameRenderer.h"
+#include "engine/sdl/FrameSkip.h"
 
 namespace engine::sdl {
 
@@ -14,6 +14,7 @@ struct OffscreenRenderer::Impl {
     RendererHandle renderer;
     std::unique_ptr<TextureCache> cache;
     std::unique_ptr<FrameRenderer> frame;
+    FrameSkip lists;
     Log* log = nullptr;
 
     void Report(const std::string& line) const { ReportTo(log, line); }
@@ -38,10 +39,14 @@ void OffscreenRenderer::AttachLog(Log* log) { _impl->log = log; }
 int OffscreenRenderer::Width() const { return _impl->surface->w; }
 int OffscreenRenderer::Height() const { return _impl->surface->h; }
 
-void OffscreenRenderer::Draw(const World& world, bool exact) {
+bool OffscreenRenderer::Draw(const World& world, bool exact) {
     const Letterbox box = Letterbox::Fit(world.ScreenWidth(), world.ScreenHeight(), Width(), Height());
-    _impl->frame->Render(BuildDrawList(world, box), box, exact);
+    const DrawList* list = _impl->lists.Next(world, box);
+    if (!list) return false;
+    _impl->frame->Render(*list, exact);
     SDL_RenderPresent(_impl->renderer.get());
+    _impl->lists.Drawn(_impl->cache->DrewStandIns());
+    return true;
 }
 
 void OffscreenRenderer::SavePng(const std::filesystem::path& path) const {

@@ -23,7 +23,9 @@ public:
     int Width() const;
     int Height() const;
     // Draws one frame of the world. `exact`: every picture gets a texture of its own size, as for a saved frame.
-    void Draw(const World& world, bool exact = false);
+    // A frame that would come out as the last one drawn is not drawn again (the surface already shows it);
+    // answers whether it was drawn.
+    bool Draw(const World& world, bool exact = false);
     // The last frame as a PNG; raises BackendError when the file cannot be written.
     void SavePng(const std::filesystem::path& path) const;
     PixelImage Pixels() const;

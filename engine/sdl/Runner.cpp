@@ -87,9 +87,11 @@ public:
                 _offscreen->Draw(_world, shot);
                 if (shot) _offscreen->SavePng(ScreenshotName(_options.screenshotDir, frame));
             } else {
-                if (!_pump->Minimized()) _window->Draw(_world);
+                if (_pump->TakeRepaint()) _window->Invalidate();
+                const bool shown = !_pump->Minimized() && _window->Draw(_world);
                 if (shot) Capture().SavePng(ScreenshotName(_options.screenshotDir, frame));
-                if (!_window->WaitsForRefresh() || _pump->Minimized()) Pace(now);
+                // Showing a frame waits for the display's refresh; a frame not drawn again waits out its time.
+                if (!shown || !_window->WaitsForRefresh()) Pace(now);
             }
         }
         if (!_options.screenshot.empty()) Capture().SavePng(_options.screenshot);

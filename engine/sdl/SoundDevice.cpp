@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -63,6 +64,8 @@ struct SoundDevice::Impl {
     bool open = false;
     // Clips converted to the device format, per clip and pitch.
     std::map<std::tuple<std::string, size_t, int>, Chunk> chunks;
+    // The voice each channel was last given; a channel that has finished may still name its last voice.
+    std::array<uint64_t, kVoices> channelVoice{};
 
     explicit Impl(World& w) : world(w) {}
     ~Impl() {
@@ -102,14 +105,24 @@ struct SoundDevice::Impl {
         return &chunks.emplace(key, std::move(c)).first->second;
     }
 
-    void Play(const AudioClip& clip, float pitch, float volume) {
+    void Play(uint64_t voice, const AudioClip& clip, float pitch, float volume) {
         if (clip.samples.empty() || clip.sampleRate <= 0) return;
         Chunk* c = Convert(clip, pitch);
         if (!c) return;
         // Every voice busy: this play is dropped rather than cutting another off.
         const int channel = Mix_PlayChannel(-1, c->chunk, 0);
-        if (channel >= 0)
-            Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        if (channel < 0 || channel >= kVoices) return;
+        channelVoice[static_cast<size_t>(channel)] = voice;
+        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    }
+
+    void Stop(uint64_t voice) {
+        for (int channel = 0; channel < kVoices; ++channel) {
+            uint64_t& given = channelVoice[static_cast<size_t>(channel)];
+            if (given != voice) continue;
+            given = 0;
+            if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+        }
     }
 };
 
@@ -127,14 +140,18 @@ SoundDevice::SoundDevice(World& world) : _impl(std::make_unique<Impl>(world)) {
     _impl->open = true;
     Mix_AllocateChannels(kVoices);
     Impl* impl = _impl.get();
-    world.System<AudioOutput>().SetPlayer(
-        [impl](const AudioClip& clip, float pitch, float volume) { impl->Play(clip, pitch, volume); });
+    world.System<AudioOutput>().SetDevice({[impl](uint64_t voice, const AudioClip& clip, float pitch, float volume) {
+                                               impl->Play(voice, clip, pitch, volume);
+                                           },
+                                           [impl](uint64_t voice) { impl->Stop(voice); }});
 }
 
 SoundDevice::~SoundDevice() {
-    if (_impl->open) _impl->world.System<AudioOutput>().SetPlayer(nullptr);
+    if (_impl->open) _impl->world.System<AudioOutput>().SetDevice({});
 }
 
 bool SoundDevice::Available() const { return _impl->open; }
+
+int SoundDevice::SoundingVoices() const { return _impl->open ? Mix_Playing(-1) : 0; }
 
 }  // namespace engine::sdl

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/Raster.h"
@@ -26,12 +27,6 @@ FontHandle OpenFont(const std::filesystem::path& path, int size, const char* wha
     return font;
 }
 
-std::string SpriteKey(const Sprite& s) {
-    if (s.kind == eSpriteKind::Emoji) return "E" + s.glyph;
-    return fmt::format("S{}:{:08x}:{:08x}:{:.3f}", static_cast<int>(s.kind), PixelImage::Pack(s.color),
-                       PixelImage::Pack(s.color2), s.cornerRadius);
-}
-
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const FontPaths& fonts, Warn warn, bool surfaces)
@@ -45,6 +40,27 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const FontPaths& fonts, Warn 
 void TextureCache::BeginFrame(bool exact) {
     ++_frame;
     _exact = exact;
+    _drewStandIns = false;
+}
+
+const std::string& TextureCache::PictureKey(const SpriteLook& s) {
+    _key.clear();
+    if (s.kind == eSpriteKind::Emoji) {
+        _key += 'E';
+        _key += s.glyph;
+    } else {
+        fmt::format_to(std::back_inserter(_key), "S{}:{:08x}:{:08x}:{:.3f}", static_cast<int>(s.kind),
+                       PixelImage::Pack(s.color), PixelImage::Pack(s.color2), s.cornerRadius);
+    }
+    return _key;
+}
+
+const std::string& TextureCache::LabelKey(const std::string& text, bool bold, eTextAlign alignment, SDL_Color color) {
+    _key.clear();
+    fmt::format_to(std::back_inserter(_key), "{}{}{:02x}{:02x}{:02x}|", bold ? 'B' : 'R', static_cast<int>(alignment),
+                   color.r, color.g, color.b);
+    _key += text;
+    return _key;
 }
 
 void TextureCache::EndFrame() {
@@ -66,8 +82,9 @@ void TextureCache::EndFrame() {
     release(_pictures);
     release(_labels);
     std::erase_if(_emojiMasters, [&](const auto& m) {
-        auto it = _pictures.find("E" + m.first);
-        return it == _pictures.end();
+        _key.assign("E");
+        _key += m.first;
+        return _pictures.find(_key) == _pictures.end();
     });
     while (_bytes > kBudgetBytes) {
         Sized* oldest = nullptr;
@@ -114,7 +131,8 @@ SurfaceHandle TextureCache::EncodedSurface(const PixelImage& image, bool opaque)
     return surface;
 }
 
-TextureCache::Sized* TextureCache::Find(Entry& entry, glm::ivec2 key, const Maker& make) {
+template <class Make>
+TextureCache::Sized* TextureCache::Find(Entry& entry, glm::ivec2 key, Make&& make) {
     entry.lastUsed = _frame;
     for (auto& s : entry.sizes)
         if (s.key == key) {
@@ -141,6 +159,7 @@ TextureCache::Sized* TextureCache::Find(Entry& entry, glm::ivec2 key, const Make
             }
         }
         nearest->lastUsed = _frame;
+        _drewStandIns = true;
         return nearest;
     }
     if (pending != entry.pending.end()) entry.pending.erase(pending);
@@ -157,17 +176,17 @@ TextureCache::Sized* TextureCache::Find(Entry& entry, glm::ivec2 key, const Make
     return &entry.sizes.back();
 }
 
-const PixelImage* TextureCache::EmojiMaster(const Sprite& sprite) {
-    if (auto it = _emojiMasters.find(sprite.glyph); it != _emojiMasters.end()) return &it->second;
-    SurfaceHandle surface(TTF_RenderUTF8_Blended(_emoji.get(), sprite.glyph.c_str(), SDL_Color{255, 255, 255, 255}));
+const PixelImage* TextureCache::EmojiMaster(const std::string& glyph) {
+    if (auto it = _emojiMasters.find(glyph); it != _emojiMasters.end()) return &it->second;
+    SurfaceHandle surface(TTF_RenderUTF8_Blended(_emoji.get(), glyph.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!surface) {
-        _warn(fmt::format("[Render] the emoji '{}' cannot be drawn: {}", sprite.glyph, TTF_GetError()));
+        _warn(fmt::format("[Render] the emoji '{}' cannot be drawn: {}", glyph, TTF_GetError()));
         return nullptr;
     }
-    return &_emojiMasters.emplace(sprite.glyph, PadToSquare(ToPixelImage(surface.get()))).first->second;
+    return &_emojiMasters.emplace(glyph, PadToSquare(ToPixelImage(surface.get()))).first->second;
 }
 
-CachedTexture TextureCache::Picture(const Sprite& sprite, int width, int height) {
+CachedTexture TextureCache::Picture(const SpriteLook& sprite, int width, int height) {
     if (width <= 0 || height <= 0) return {};
     // A picture blown up past any screen is made at a bounded size and drawn stretched.
     if (const int longest = std::max(width, height); longest > kLargestSide) {
@@ -176,10 +195,10 @@ CachedTexture TextureCache::Picture(const Sprite& sprite, int width, int height)
         height = std::max(1, static_cast<int>(height * shrink));
     }
     if (sprite.kind == eSpriteKind::Emoji && sprite.glyph.empty()) return {};
-    Entry& entry = _pictures[SpriteKey(sprite)];
+    Entry& entry = _pictures[PictureKey(sprite)];
     Sized* s = Find(entry, {width, height}, [&]() -> PixelImage {
-        if (sprite.kind != eSpriteKind::Emoji) return RasterizeShape(sprite, width, height);
-        const PixelImage* master = EmojiMaster(sprite);
+        if (sprite.kind != eSpriteKind::Emoji) return RasterizeShape(sprite.ToSprite(), width, height);
+        const PixelImage* master = EmojiMaster(sprite.glyph);
         return master ? Resample(*master, width, height) : PixelImage{};
     });
     if (!s) return {};
@@ -210,8 +229,7 @@ CachedTexture TextureCache::Label(const std::string& text, bool bold, eTextAlign
                                   float& scale) {
     scale = 1.0f;
     pixels = std::clamp(pixels, 1, 1024);
-    Entry& entry = _labels[fmt::format("{}{}{:02x}{:02x}{:02x}|{}", bold ? 'B' : 'R', static_cast<int>(alignment),
-                                       color.r, color.g, color.b, text)];
+    Entry& entry = _labels[LabelKey(text, bold, alignment, color)];
     Sized* s = Find(entry, {pixels, 0}, [&] { return RenderLabel(text, bold, alignment, pixels, color); });
     if (!s) return {};
     scale = static_cast<float>(pixels) / static_cast<float>(s->key.x);

@@ -14,6 +14,7 @@
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/PixelImage.h"
 #include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/SpriteLook.h"
 
 namespace engine::sdl {
 
@@ -45,7 +46,7 @@ public:
 
     // The sprite at width x height, or the nearest texture of it while that size is new; null texture when it
     // cannot be drawn.
-    CachedTexture Picture(const Sprite& sprite, int width, int height);
+    CachedTexture Picture(const SpriteLook& sprite, int width, int height);
     // A label in `color` (its alpha is left to the draw) whose glyphs are `pixels` high; `scale` says how much
     // to stretch the texture when it was made for another size. The colour is part of the picture because the
     // software renderer tints pictures several times slower than it copies them.
@@ -53,6 +54,9 @@ public:
                         float& scale);
 
     size_t TextureCount() const;
+    // True when this frame drew a picture or label with a texture made for another size: the same frame drawn
+    // again looks different once its own size has been made.
+    bool DrewStandIns() const { return _drewStandIns; }
 
 private:
     struct Sized {
@@ -72,12 +76,16 @@ private:
         int64_t lastUsed = 0;
         bool failed = false;
     };
-    using Maker = std::function<PixelImage()>;
-    // The texture made for `key`, made now when the size is settled, else the one made for the nearest key.
-    Sized* Find(Entry& entry, glm::ivec2 key, const Maker& make);
+    // The texture made for `key`, made now by `make` (giving a PixelImage) when the size is settled, else the
+    // one made for the nearest key.
+    template <class Make>
+    Sized* Find(Entry& entry, glm::ivec2 key, Make&& make);
+    // The cache key of a picture or label, written into `_key` (whose storage is kept between lookups).
+    const std::string& PictureKey(const SpriteLook& sprite);
+    const std::string& LabelKey(const std::string& text, bool bold, eTextAlign alignment, SDL_Color color);
     TextureHandle Upload(const PixelImage& image);
     SurfaceHandle EncodedSurface(const PixelImage& image, bool opaque);
-    const PixelImage* EmojiMaster(const Sprite& sprite);
+    const PixelImage* EmojiMaster(const std::string& glyph);
     PixelImage RenderLabel(const std::string& text, bool bold, eTextAlign alignment, int pixels, SDL_Color color);
 
     SDL_Renderer* _renderer;
@@ -89,6 +97,8 @@ private:
     FontHandle _emoji;
     int64_t _frame = 0;
     bool _exact = false;
+    bool _drewStandIns = false;
+    std::string _key;
     std::unordered_map<std::string, Entry> _pictures;
     std::unordered_map<std::string, Entry> _labels;
     std::unordered_map<std::string, PixelImage> _emojiMasters;

@@ -7,6 +7,7 @@
 
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/FrameRenderer.h"
+#include "engine/sdl/FrameSkip.h"
 
 namespace engine::sdl {
 
@@ -16,6 +17,7 @@ struct WindowScreen::Impl {
     RendererHandle renderer;
     std::unique_ptr<TextureCache> cache;
     std::unique_ptr<FrameRenderer> frame;
+    FrameSkip lists;
     Log* log = nullptr;
 
     void Report(const std::string& line) const { ReportTo(log, line); }
@@ -82,14 +84,20 @@ PointerMapping WindowScreen::Mapping(const World& world) const {
     return m;
 }
 
-void WindowScreen::Draw(const World& world) {
+bool WindowScreen::Draw(const World& world) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(_impl->renderer.get(), &ow, &oh);
-    if (ow <= 0 || oh <= 0) return;
+    if (ow <= 0 || oh <= 0) return false;
     const Letterbox box = Letterbox::Fit(world.ScreenWidth(), world.ScreenHeight(), ow, oh);
-    _impl->frame->Render(BuildDrawList(world, box), box, false);
+    const DrawList* list = _impl->lists.Next(world, box);
+    if (!list) return false;
+    _impl->frame->Render(*list, false);
     SDL_RenderPresent(_impl->renderer.get());
+    _impl->lists.Drawn(_impl->cache->DrewStandIns());
+    return true;
 }
+
+void WindowScreen::Invalidate() { _impl->lists.Invalidate(); }
 
 bool WindowScreen::WaitsForRefresh() const { return _impl->vsync; }
 

@@ -20,8 +20,11 @@ public:
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
 
-    // Draws one frame and shows it (waiting for the display's refresh when it offers that).
-    void Draw(const World& world);
+    // Draws one frame and shows it (waiting for the display's refresh when it offers that), unless it would come
+    // out as the frame on show; answers whether it was drawn.
+    bool Draw(const World& world);
+    // The window's picture was lost or damaged (exposed, resized, the renderer reset): the next frame is drawn.
+    void Invalidate();
     PointerMapping Mapping(const World& world) const;
     bool WaitsForRefresh() const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 
 #include "common/CommonUtility.h"
@@ -18,6 +19,8 @@ struct IndexCase {
     int min, max;
     int expectLo, expectHi;  // the answer lies in [expectLo, expectHi]
 };
+
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name << ": " << c.min << " to " << c.max; }
 
 class RandomIndex : public ::testing::TestWithParam<IndexCase> {};
 
@@ -49,6 +52,10 @@ struct UniqueCase {
     int min, max, count;
     size_t expectedSize;
 };
+
+void PrintTo(const UniqueCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.count << " of " << c.min << " to " << c.max;
+}
 
 class RandomUnique : public ::testing::TestWithParam<UniqueCase> {};
 

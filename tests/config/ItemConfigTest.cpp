@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -45,6 +46,11 @@ struct MaxGradeCase {
     bool expected;
 };
 
+void PrintTo(const MaxGradeCase& c, std::ostream* os) {
+    *os << c.name << ": grade " << int{c.grade} << ", max grade " << int{c.maxGrade}
+        << (c.expected ? " -> max" : " -> not max");
+}
+
 class ItemConfigIsMaxGrade : public testing::TestWithParam<MaxGradeCase> {
 protected:
     // Ship has 5 grades; the first Shark entry has none, so the second (3 grades) is the one that counts.
@@ -78,6 +84,10 @@ struct CloneCase {
     bool emptied;
     uint8_t clonedMaxGrade;
 };
+
+void PrintTo(const CloneCase& c, std::ostream* os) {
+    *os << c.name << ": grade " << int{c.grade} << ", max grade " << int{c.maxGrade};
+}
 
 class LayoutDataClone : public testing::TestWithParam<CloneCase> {};
 
@@ -144,6 +154,8 @@ struct MalformedCase {
     const char* text;
     const char* location;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name << " at " << c.location; }
 
 class ItemConfigMalformed : public testing::TestWithParam<MalformedCase> {};
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/World.h"
 #include "tests/config/ConfigTestData.h"
 #include "tests/testkit/Harness.h"
+#include "tests/testkit/Printing.h"
 
 using configtest::Config;
 using configtest::Item;
@@ -92,6 +94,8 @@ struct Address {
     int stage;
 };
 
+void PrintTo(const Address& c, std::ostream* os) { *os << c.name << ": level " << c.lv << ", stage " << c.stage; }
+
 class LevelDesignMissingStage : public LevelDesign, public testing::WithParamInterface<Address> {};
 
 TEST_P(LevelDesignMissingStage, AnswersNeutralValues) {
@@ -122,6 +126,8 @@ struct LevelCase {
     int lv;
     int stageLength;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name << ": level " << c.lv; }
 
 class LevelDesignMissingLevelValues : public LevelDesign, public testing::WithParamInterface<LevelCase> {};
 
@@ -179,6 +185,8 @@ struct CellCase {
     bool hasData;
 };
 
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name << ": cell " << c.x << "," << c.y; }
+
 class LevelDesignCells : public LevelDesign, public testing::WithParamInterface<CellCase> {};
 
 TEST_P(LevelDesignCells, ReadTypeAndGradeFromTheCharacterTable) {
@@ -234,6 +242,10 @@ struct GradeCase {
     int grade;
 };
 
+void PrintTo(const GradeCase& c, std::ostream* os) {
+    *os << c.name << ": " << testkit::Quoted(c.text) << " -> " << c.grade;
+}
+
 class LayoutGrade : public testing::TestWithParam<GradeCase> {};
 
 TEST_P(LayoutGrade, IsTheOneBasedNumberAfterTheCharacter) {
@@ -264,6 +276,8 @@ struct LogicCase {
     int grade;
     eLinkLogicType logic;
 };
+
+void PrintTo(const LogicCase& c, std::ostream* os) { *os << c.name << ": grade " << c.grade; }
 
 class LogicFromItemData : public testing::TestWithParam<LogicCase> {};
 
@@ -373,6 +387,8 @@ struct MalformedCase {
     const char* text;
     const char* location;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name << " at " << c.location; }
 
 class LevelDesignMalformed : public testing::TestWithParam<MalformedCase> {};
 

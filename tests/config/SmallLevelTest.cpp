@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "config/SmallLevel.h"
 #include "engine/Log.h"
 #include "tests/config/ConfigTestData.h"
+#include "tests/testkit/Printing.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ struct LayoutCase {
     std::u16string text;
     Grid grid;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name << ": " << testkit::Quoted(c.text); }
 
 class SmallLevelLayout : public testing::TestWithParam<LayoutCase> {};
 
@@ -46,6 +50,8 @@ struct TargetCase {
     std::u16string text;
     std::vector<std::u16string> fields;
 };
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name << ": " << testkit::Quoted(c.text); }
 
 class SmallLevelTargets : public testing::TestWithParam<TargetCase> {};
 
@@ -91,6 +97,8 @@ struct SpaceToTabCase {
     std::u16string converted;
 };
 
+void PrintTo(const SpaceToTabCase& c, std::ostream* os) { *os << c.name << ": " << testkit::Quoted(c.text); }
+
 class SmallLevelSpaceToTab : public testing::TestWithParam<SpaceToTabCase> {};
 
 TEST_P(SmallLevelSpaceToTab, TurnsAsciiSpacesIntoTabsAndRebuildsOnlyThatResult) {
@@ -129,6 +137,8 @@ struct ValidationCase {
     int smallLv;
     std::string line;  // empty: nothing logged
 };
+
+void PrintTo(const ValidationCase& c, std::ostream* os) { *os << c.name << ": " << testkit::Quoted(c.targets); }
 
 class SmallLevelValidation : public testing::TestWithParam<ValidationCase> {};
 

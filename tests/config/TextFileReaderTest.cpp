@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "config/TextFileReader.h"
 #include "tests/config/ConfigTestData.h"
 #include "tests/testkit/Harness.h"
+#include "tests/testkit/Printing.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ struct EncodingCase {
     std::string bytes;
     std::u16string text;
 };
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name << ": " << testkit::Quoted(c.bytes); }
 
 class TextFileReaderEncodings : public TextFileReaderTest, public testing::WithParamInterface<EncodingCase> {};
 
@@ -99,11 +104,70 @@ TEST_F(TextFileReaderTest, DirectoryIsNotAFile) {
     EXPECT_EQ(reader.ErrorCode(), Define::ErrorCode::TargetNotFound);
 }
 
+TEST_F(TextFileReaderTest, APathThroughAFileFindsNothing) {
+    Write(PathOf("plain.txt"), "x");
+    EXPECT_FALSE(reader.Load(PathOf("plain.txt") + "/inside.txt"));
+    EXPECT_EQ(reader.ErrorCode(), Define::ErrorCode::TargetNotFound);
+    EXPECT_EQ(reader.ExceptionResult(), nullptr);
+}
+
+struct BadPathCase {
+    const char* name;
+    // The path, given the test's folder.
+    std::string (*path)(const std::filesystem::path& dir);
+    const char* fragment;
+};
+
+void PrintTo(const BadPathCase& c, std::ostream* os) { *os << c.name; }
+
+class TextFileReaderBadPath : public TextFileReaderTest, public testing::WithParamInterface<BadPathCase> {};
+
+// A path that cannot be used is the load's error, kept for the caller, never "not found".
+TEST_P(TextFileReaderBadPath, IsExceptionDetectWithTheErrorKept) {
+    Write(PathOf("good.txt"), "kept");
+    ASSERT_TRUE(reader.Load(PathOf("good.txt")));
+    std::filesystem::create_symlink("loop-b", _dir.Path() / "loop-a");
+    std::filesystem::create_symlink("loop-a", _dir.Path() / "loop-b");
+    EXPECT_FALSE(reader.Load(GetParam().path(_dir.Path())));
+    EXPECT_EQ(reader.ErrorCode(), Define::ErrorCode::ExceptionDetect);
+    ASSERT_NE(reader.ExceptionResult(), nullptr);
+    EXPECT_NE(MessageOf(reader.ExceptionResult()).find(GetParam().fragment), std::string::npos)
+        << MessageOf(reader.ExceptionResult());
+    EXPECT_EQ(reader.StringResult(), u"kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TextFileReaderBadPath,
+    testing::Values(BadPathCase{"Empty", [](const std::filesystem::path&) { return std::string(); }, "malformed path"},
+                    // Read up to the NUL byte, this would be good.txt.
+                    BadPathCase{"WithANulByte",
+                                [](const std::filesystem::path& d) { return (d / "good.txt").string() + "\0.bak"s; },
+                                "malformed path"},
+                    BadPathCase{"NameTooLong",
+                                [](const std::filesystem::path& d) { return (d / std::string(300, 'n')).string(); },
+                                "cannot reach the file"},
+                    BadPathCase{"LoopOfLinks", [](const std::filesystem::path& d) { return (d / "loop-a").string(); },
+                                "cannot reach the file"}),
+    configtest::CaseName());
+
+TEST_F(TextFileReaderTest, AFileInAFolderThatMayNotBeEnteredIsExceptionDetect) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold back the superuser";
+    std::filesystem::create_directory(PathOf("locked"));
+    Write(PathOf("locked/text.txt"), "secret");
+    std::filesystem::permissions(PathOf("locked"), std::filesystem::perms::none);
+    EXPECT_FALSE(reader.Load(PathOf("locked/text.txt")));
+    std::filesystem::permissions(PathOf("locked"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(reader.ErrorCode(), Define::ErrorCode::ExceptionDetect);
+    EXPECT_NE(MessageOf(reader.ExceptionResult()).find("cannot reach the file"), std::string::npos);
+}
+
 struct UnreadableCase {
     const char* name;
     std::string bytes;
     const char* fragment;
 };
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name << ": " << testkit::Quoted(c.bytes); }
 
 class TextFileReaderUnreadable : public TextFileReaderTest, public testing::WithParamInterface<UnreadableCase> {};
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "common/UnicodeWhiteSpace.h"
 #include "config/Utf16Text.h"
 #include "tests/config/ConfigTestData.h"
+#include "tests/testkit/Printing.h"
 
 using namespace config;
 
@@ -15,6 +17,8 @@ struct Utf8Case {
     std::string utf8;
     std::u16string utf16;
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name << ": " << testkit::Quoted(c.utf8); }
 
 class Utf8RoundTrip : public testing::TestWithParam<Utf8Case> {};
 
@@ -42,6 +46,10 @@ struct BadUtf8Case {
     std::string bytes;
     size_t offset;
 };
+
+void PrintTo(const BadUtf8Case& c, std::ostream* os) {
+    *os << c.name << ": " << testkit::Quoted(c.bytes) << " at byte " << c.offset;
+}
 
 class MalformedUtf8 : public testing::TestWithParam<BadUtf8Case> {};
 
@@ -80,6 +88,8 @@ struct TrimCase {
     std::u16string text;
     std::u16string trimmed;
 };
+
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name << ": " << testkit::Quoted(c.text); }
 
 class UnicodeTrim : public testing::TestWithParam<TrimCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,8 @@ std::string CaseName(const ::testing::TestParamInfo<LifetimeCase>& info) {
     return std::string(callbacks[static_cast<int>(info.param.callback)]) + "_" +
            deaths[static_cast<int>(info.param.death)];
 }
+
+void PrintTo(const LifetimeCase& c, std::ostream* os) { *os << CaseName(::testing::TestParamInfo<LifetimeCase>(c, 0)); }
 
 class CallbackLifetime : public ::testing::TestWithParam<LifetimeCase> {
 protected:

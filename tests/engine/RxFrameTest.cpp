@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct TimeScaleCase {
     bool fires;
 };
 
+void PrintTo(const TimeScaleCase& c, std::ostream* os) {
+    *os << (c.base == eTimeBase::Game ? "game time" : "unscaled time") << (c.fires ? " fires" : " waits");
+}
+
 class TimerAtTimeScaleZero : public FrameStreams, public ::testing::WithParamInterface<TimeScaleCase> {};
 
 TEST_P(TimerAtTimeScaleZero, OnlyUnscaledTimersRun) {
@@ -67,6 +72,8 @@ struct PulseCase {
     double duration;
     int pulses;
 };
+
+void PrintTo(const PulseCase& c, std::ostream* os) { *os << c.duration << " s -> " << c.pulses << " pulses"; }
 
 class RepeatingTimer : public FrameStreams, public ::testing::WithParamInterface<PulseCase> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ struct EaseCase {
     bool setEase;
     eEase curve;
 };
+
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
 
 class TweenEasing : public TweenFixture, public ::testing::WithParamInterface<EaseCase> {};
 
@@ -277,6 +280,8 @@ struct ClockCase {
     float expected;
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenClock : public TweenFixture, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(TweenClock, AtTimeScaleZeroOnlyUnscaledTweensMove) {
@@ -296,6 +301,8 @@ struct DelayCase {
     double timeScale;
     int frame;  // the frame it runs on, 0 for never
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name << " at time scale " << c.timeScale; }
 
 class DelayedCall : public TweenFixture, public ::testing::WithParamInterface<DelayCase> {};
 

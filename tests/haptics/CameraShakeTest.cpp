@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "haptics/CameraShakeHapticDevice.h"
@@ -103,6 +104,15 @@ struct PatternCase {
     const std::vector<int32_t>* amplitudes;
 };
 
+const char* KindName(eHapticType type) {
+    static const char* names[] = {"Selection",    "Success",     "Warning",     "Failure",    "LightImpact",
+                                  "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact", "None"};
+    const auto i = static_cast<size_t>(type);
+    return i < std::size(names) ? names[i] : "unknown";
+}
+
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << KindName(c.type); }
+
 class KindPattern : public testing::TestWithParam<PatternCase> {};
 
 TEST_P(KindPattern, EachKindShakesWithThePatternNamedAfterIt) {
@@ -131,6 +141,11 @@ struct DesktopCase {
     bool active;
     bool shakes;
 };
+
+void PrintTo(const DesktopCase& c, std::ostream* os) {
+    *os << "shaking " << (c.shakeOnEditor ? "on" : "off") << ", wrapper " << (c.active ? "active" : "inactive")
+        << (c.shakes ? " -> shakes" : " -> stays still");
+}
 
 class DesktopShake : public testing::TestWithParam<DesktopCase> {};
 

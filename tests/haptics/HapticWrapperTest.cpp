@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -103,6 +104,10 @@ struct FirstMarginCase {
     int framesUntilOpen;
 };
 
+void PrintTo(const FirstMarginCase& c, std::ostream* os) {
+    *os << "margin " << c.margin << " s -> " << c.framesUntilOpen << " frames";
+}
+
 class FirstMargin : public testing::TestWithParam<FirstMarginCase> {};
 
 TEST_P(FirstMargin, EveryRequestIsDroppedUntilTheMarginAfterStartHasRunOut) {
@@ -170,6 +175,18 @@ struct PulseCase {
     float duration;
     std::vector<double> pulses;  // seconds after the first
 };
+
+const char* KindName(eHapticType type) {
+    static const char* names[] = {"Selection",    "Success",     "Warning",     "Failure",    "LightImpact",
+                                  "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact", "None"};
+    const auto i = static_cast<size_t>(type);
+    return i < std::size(names) ? names[i] : "unknown";
+}
+
+void PrintTo(const PulseCase& c, std::ostream* os) {
+    *os << "kind " << KindName(c.type) << ", margin " << c.margin << " s for " << c.duration << " s -> "
+        << c.pulses.size() << " pulses";
+}
 
 class PulseTrain : public testing::TestWithParam<PulseCase> {};
 

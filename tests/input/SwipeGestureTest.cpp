@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ struct SwipeCase {
     Thresholds thresholds;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.name; }
 
 class Swipes : public testing::TestWithParam<SwipeCase> {};
 

@@ -86,4 +86,29 @@ TEST_P(SoundDeviceTest, PlaysAreRecordedWhetherOrNotADeviceOpens) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SoundDeviceTest, ::testing::Values("dummy", "no-such-driver"));
 
+TEST(SoundDevice, AStoppedSourceFallsSilentOnTheDeviceWhileOthersPlayOn) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testkit::Harness harness;
+    World& world = harness.World();
+    world.RegisterScene("Sound", [](World&, Scene&) {});
+    world.LoadScene("Sound");
+    sdl::SoundDevice sound(world);
+    ASSERT_TRUE(sound.Available());
+    auto tune = std::make_shared<AudioClip>();
+    tune->name = "Tune";
+    tune->samples.assign(44100 * 5, 0.1f);
+    AudioSource& first = world.CreateGameObject("First").AddComponent<AudioSource>();
+    AudioSource& second = world.CreateGameObject("Second").AddComponent<AudioSource>();
+    first.clip = second.clip = tune;
+    first.Play();
+    second.Play();
+    EXPECT_EQ(sound.SoundingVoices(), 2);
+    first.Stop();
+    EXPECT_EQ(sound.SoundingVoices(), 1);
+    second.Play();
+    EXPECT_EQ(sound.SoundingVoices(), 1) << "playing again cuts the last clip off";
+    second.Stop();
+    EXPECT_EQ(sound.SoundingVoices(), 0);
+}
+
 }  // namespace

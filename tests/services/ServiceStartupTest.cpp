@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "services/AdMediationClient.h"
 #include "services/AdMediationSettings.h"
@@ -148,6 +148,8 @@ struct BadSettingsCase {
     const char* text;
     const char* reason;
 };
+
+void PrintTo(const BadSettingsCase& c, std::ostream* os) { *os << c.file << ": " << c.reason; }
 
 class MalformedSettings : public ::testing::TestWithParam<BadSettingsCase> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,8 @@ struct DesignerErrorCase {
     std::vector<std::string> lines;  // the findings, then the summary
 };
 
+void PrintTo(const DesignerErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class LevelsToolCheck : public LevelsTool, public testing::WithParamInterface<DesignerErrorCase> {};
 
 TEST_P(LevelsToolCheck, NamesEachDesignerErrorWithItsPlace) {
@@ -209,6 +212,8 @@ struct SourceErrorCase {
     std::vector<std::pair<std::string, std::string>> files;  // stage files by name
     std::string message;                                     // what standard error ends with
 };
+
+void PrintTo(const SourceErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelsToolBuildErrors : public LevelsTool, public testing::WithParamInterface<SourceErrorCase> {};
 
@@ -301,6 +306,8 @@ struct CommandLineCase {
     int exitCode;
     std::string fragment;  // found in the one line on standard error
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name << ": exit " << c.exitCode; }
 
 class LevelsToolCommandLine : public LevelsTool, public testing::WithParamInterface<CommandLineCase> {};
 

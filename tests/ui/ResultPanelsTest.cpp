@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/testkit/Printing.h"
 #include "tests/ui/UiSceneFixture.h"
 #include "ui/FailedResultUI.h"
 #include "ui/OptionMenu.h"
@@ -150,6 +152,10 @@ struct LevelCase {
     int given;
     const char* shown;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.panel << " given " << c.given << " shows " << testkit::Quoted(c.shown);
+}
 
 class PanelLevelText : public ::testing::TestWithParam<LevelCase> {};
 

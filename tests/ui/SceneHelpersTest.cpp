@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/Animator.h"
@@ -23,6 +24,15 @@ struct HeightCase {
     std::optional<float> canvasReferenceHeight;  // none: no canvas scaler, the screen height counts
     float expectedHeight;
 };
+
+void PrintTo(const HeightCase& c, std::ostream* os) {
+    *os << "rate " << c.rate << ", reference height ";
+    if (c.canvasReferenceHeight)
+        *os << *c.canvasReferenceHeight;
+    else
+        *os << "none";
+    *os << " -> height " << c.expectedHeight;
+}
 
 class ButtonHeightScalerCase : public ::testing::TestWithParam<HeightCase> {};
 
@@ -125,6 +135,8 @@ struct TargetCase {
     bool ownChild;
     const char* destroyed;  // nullptr: nothing is found
 };
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 class DestroyBehaviourTarget : public ::testing::TestWithParam<TargetCase> {};
 

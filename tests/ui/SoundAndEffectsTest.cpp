@@ -109,10 +109,13 @@ TEST(RandomSePlayer, GivenIndexPlaysThatClipAndCutsOffTheOneStillPlaying) {
     ASSERT_EQ(s.Played().size(), 2u);
     EXPECT_EQ(s.Played()[1].clip, "b");
     EXPECT_EQ(s.source->clip->name, "b");
+    EXPECT_TRUE(s.Played()[0].cutOff) << "the first clip stops sounding on the device";
     s.h.StepSeconds(0.45);
     EXPECT_TRUE(s.source->IsPlaying()) << "the second clip plays its whole length from its own start";
     s.h.StepSeconds(0.1);
     EXPECT_FALSE(s.source->IsPlaying());
+    s.player->Play(2);
+    EXPECT_FALSE(s.Played()[1].cutOff) << "a clip that has ended is not cut";
 }
 
 TEST(RandomSePlayer, WithoutSourceOrClipsNothingPlays) {

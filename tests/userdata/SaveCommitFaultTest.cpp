@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct FaultCase {
     // Which player loads after the failed save: the old one (1) or the new one (2).
     int64_t loads;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << "step " << c.step << (c.mode == eFaultMode::Once ? " fails once" : " fails from then on") << " -> player "
+        << c.loads << " loads";
+}
 
 using SaveCommit = SaveManagerFixture;
 

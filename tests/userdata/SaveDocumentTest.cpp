@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
+#include "tests/testkit/Printing.h"
 #include "userdata/SaveDocument.h"
 
 using userdata::DocumentValue;
@@ -15,6 +17,10 @@ struct EscapeCase {
     std::string text;
     std::string written;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name << ": " << testkit::Quoted(c.text) << " written " << testkit::Quoted(c.written);
+}
 
 class DocumentEscaping : public ::testing::TestWithParam<EscapeCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ struct UnusableCase {
     std::string plaintext;
 };
 
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+
 class UnusableSave : public SaveManagerFixture, public ::testing::WithParamInterface<UnusableCase> {};
 
 }  // namespace
@@ -139,6 +142,8 @@ struct DamageCase {
     const char* name;
     std::string (*damage)(std::string bytes);
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedSave : public SaveManagerFixture, public ::testing::WithParamInterface<DamageCase> {};
 

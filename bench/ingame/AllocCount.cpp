@@ -1,4 +1,4 @@
-#include "alloc_count.h"
+#include "bench/ingame/AllocCount.h"
 
 #include <cstdlib>
 #include <new>
@@ -7,11 +7,11 @@ namespace {
 std::size_t gAllocations = 0;
 }
 
-namespace bench {
+namespace benchingame {
 
 std::size_t AllocationCount() { return gAllocations; }
 
-}  // namespace bench
+}  // namespace benchingame
 
 void* operator new(std::size_t size) {
     ++gAllocations;

@@ -1,0 +1,74 @@
+// A window whose picture stays the same is not drawn again, and a change after such an idle stretch reaches it.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "engine/sdl/Runner.h"
+#include "tests/sdl/SceneKit.h"
+#include "tests/testkit/Harness.h"
+
+namespace {
+
+using namespace engine;
+
+// The colour at a window point of the one window open, as last shown.
+std::optional<glm::ivec3> ShownAt(int x, int y) {
+    for (Uint32 id = 1; id < 1000; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        if (!window) continue;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || x >= surface->w || y >= surface->h) return std::nullopt;
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return glm::ivec3(r, g, b);
+    }
+    return std::nullopt;
+}
+
+// Looks at the window as a player would: the panel's colour early on, then after it turned red late in a
+// stretch of frames in which nothing changed.
+class Watcher : public ComponentT<Watcher> {
+public:
+    Image* panel = nullptr;
+    std::optional<glm::ivec3> early, late;
+
+protected:
+    void Update() override {
+        const int64_t frame = GetWorld().GetTime().FrameCount();
+        if (frame == 3) early = ShownAt(270, 480);
+        if (frame == 24) panel->color = {1, 0, 0, 1};
+        if (frame == 27) late = ShownAt(270, 480);
+    }
+};
+
+TEST(WindowRun, AChangeAfterAnIdleStretchIsShown) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testkit::Harness harness;
+    World& world = harness.World();
+    Watcher* watcher = nullptr;
+    world.RegisterScene("Idle", [&](World& w, Scene&) {
+        Canvas& canvas = sdltest::AddOverlayCanvas(w, "Canvas");
+        Image& panel = sdltest::AddImage(w, "Panel", canvas.GetTransform(), {340, 860, 400, 200}, {1, 1, 1, 1});
+        watcher = &w.CreateGameObject("Watcher").AddComponent<Watcher>();
+        watcher->panel = &panel;
+    });
+    world.LoadScene("Idle");
+    sdl::RunOptions options;
+    options.frames = 28;
+    options.fonts = sdltest::Fonts();
+    options.fixedDeltaInWindow = true;
+    sdl::Runner(options).Run(world);
+    ASSERT_TRUE(watcher->early && watcher->late) << "no window to look at";
+    EXPECT_TRUE(sdltest::ColorNear(glm::ivec4(*watcher->early, 255), {255, 255, 255}));
+    EXPECT_TRUE(sdltest::ColorNear(glm::ivec4(*watcher->late, 255), {255, 0, 0}));
+}
+
+}  // namespace
