@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
     double seconds = 0;
     double fixedDt = 1.0 / 60.0;
     uint64_t seed = 1;
-    std::string dataDir, logFile, screenshot, screenshotDir, scriptFile, font, emojiFont;
+    std::string dataDir, logFile, screenshot, screenshotDir, scriptFile, font, emojiFont, dumpScene, dumpDir, record;
     int64_t screenshotEvery = 0;
+    int64_t dumpEvery = 0;
     app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound");
     auto* framesOpt =
         app.add_option("--frames", frames, "Stop after N frames (default: run until quit)")->check(CLI::PositiveNumber);
@@ -65,6 +66,13 @@ int main(int argc, char** argv) {
             ->check(CLI::PositiveNumber);
     dirOpt->needs(everyOpt);
     everyOpt->needs(dirOpt);
+    app.add_option("--dump-scene", dumpScene, "Write a JSON snapshot of the scene to FILE after the last frame");
+    auto* dumpDirOpt = app.add_option("--dump-dir", dumpDir, "Write scene snapshots into DIR (with --dump-every)");
+    auto* dumpEveryOpt = app.add_option("--dump-every", dumpEvery, "Write every Nth frame's snapshot into --dump-dir")
+                             ->check(CLI::PositiveNumber);
+    dumpDirOpt->needs(dumpEveryOpt);
+    dumpEveryOpt->needs(dumpDirOpt);
+    app.add_option("--record", record, "Write every pointer event the game receives to FILE, as a script");
     app.add_option("--script", scriptFile, "Play pointer events from FILE (format below)");
     app.add_option("--log", logFile, "Also append log lines to FILE");
     app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
@@ -91,6 +99,11 @@ int main(int argc, char** argv) {
     run.screenshot = screenshot;
     run.screenshotDir = screenshotDir;
     run.screenshotEvery = screenshotEvery;
+    run.dumpScene = dumpScene;
+    run.dumpDir = dumpDir;
+    run.dumpEvery = dumpEvery;
+    run.record = record;
+    run.seed = seed;
     run.stopRequested = &app::QuitSignalReceived;
 
     engine::sdl::FontSettings fontSettings = engine::sdl::FontSettings::FromEnvironment();
@@ -108,12 +121,13 @@ int main(int argc, char** argv) {
             return Fail(kExitUsage, std::string("script ") + e.what());
         }
     }
-    if (!screenshot.empty()) {
-        const auto parent = std::filesystem::path(screenshot).parent_path();
+    for (const auto& [file, what] : {std::pair{screenshot, "screenshot"}, std::pair{dumpScene, "snapshot"}}) {
+        if (file.empty()) continue;
+        const auto parent = std::filesystem::path(file).parent_path();
         std::error_code ec;
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
         if (!parent.empty() && !std::filesystem::is_directory(parent))
-            return Fail(kExitFailure, "the screenshot folder '" + parent.string() + "' cannot be made");
+            return Fail(kExitFailure, std::string("the ") + what + " folder '" + parent.string() + "' cannot be made");
     }
     if (!logFile.empty() && !std::ofstream(logFile, std::ios::app))
         return Fail(kExitFailure, "the log file '" + logFile + "' cannot be opened for writing");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/PhysicsLayers.h"
+#include "content/GradePips.h"
 #include "content/UiKit.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -114,6 +115,19 @@ void BuildGridItem(engine::GameObject& root) {
     auto& check =
         uikit::Picture(world, "CheckMark", root.GetTransform(), {{0.85f, 0.85f}, {0.0f, 0.0f}, {90.0f, 90.0f}}, "✅");
     item.clearCheckImage = &check;
+
+    // Up to five pips along the bottom edge, one per grade.
+    auto& pips = root.AddComponent<GradePips>();
+    pips.item = &item;
+    engine::GameObject& row =
+        uikit::Element(world, "GradePips", root.GetTransform(), {{0.5f, 0.0f}, {0.0f, 26.0f}, {16.0f, 22.0f}});
+    row.AddComponent<engine::HorizontalLayoutGroup>().spacing = 8.0f;
+    for (int i = 0; i < 5; ++i) {
+        engine::Image& pip = uikit::Panel(world, "Pip" + std::to_string(i + 1), row.GetTransform(),
+                                          {{0.5f, 0.5f}, {}, {22.0f, 22.0f}}, {0.95f, 0.55f, 0.15f, 1.0f}, 0.5f);
+        pip.raycastTarget = false;
+        pips.pips.emplace_back(&pip.GetGameObject());
+    }
 }
 
 void BuildTile(engine::GameObject& root, glm::vec4 color) {

@@ -60,6 +60,7 @@ public:
     // The last kTriggerHistory triggers set, oldest first, for tests and debugging.
     const std::vector<int>& TriggerHistory() const { return _history; }
     static constexpr size_t kTriggerHistory = 64;
+    void Describe(nlohmann::json& fields) const override;
 
 protected:
     void OnEnable() override;

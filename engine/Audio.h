@@ -78,6 +78,7 @@ public:
     void Stop();
     // True while the clip started by Play() has not ended (its length divided by the pitch, in unscaled time).
     bool IsPlaying() const;
+    void Describe(nlohmann::json& fields) const override;
 
 private:
     Runtime<double> _endsAt;

@@ -21,6 +21,7 @@ public:
     // Clicks as a player would, for tools and scripted input (ignored when not interactable).
     void Click();
     void OnPointerClick(const PointerEventData& data) override;
+    void Describe(nlohmann::json& fields) const override;
 
 protected:
     void OnDestroy() override;

@@ -48,6 +48,8 @@ public:
     // z of the input is the distance in front of the camera.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+
+    void Describe(nlohmann::json& fields) const override;
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name, bool withRectTransform)
-    : _world(&world), _name(std::move(name)) {
+    : _world(&world), _instanceId(++world._lastInstanceId), _name(std::move(name)) {
     std::unique_ptr<Transform> t;
     if (withRectTransform)
         t = std::make_unique<RectTransform>();

@@ -23,6 +23,8 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // A number that names this object for its whole life within a run (creation order, templates included).
+    int64_t InstanceId() const { return _instanceId; }
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
@@ -107,6 +109,7 @@ private:
     void SetSceneRecursive(Scene* scene);
 
     World* _world;
+    int64_t _instanceId;
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;

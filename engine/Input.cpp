@@ -35,15 +35,19 @@ void CollectGraphics(GameObject& go, std::vector<Graphic*>& out) {
 
 }  // namespace
 
-void Input::QueuePointer(ePointerAction action, glm::vec2 screenPosition) { _queue.push_back({action, screenPosition}); }
+void Input::QueuePointer(ePointerAction action, glm::vec2 screenPosition) {
+    _queue.push_back({action, screenPosition});
+}
 
 GameObject* Input::RaycastUI(glm::vec2 screen) const {
     std::vector<Canvas*> canvases;
     for (Canvas* c : _world.FindObjectsOfType<Canvas>())
-        if (c->renderMode != eCanvasRenderMode::WorldSpace && Canvas::Of(c->GetGameObject()) == c) canvases.push_back(c);
+        if (c->renderMode != eCanvasRenderMode::WorldSpace && Canvas::Of(c->GetGameObject()) == c)
+            canvases.push_back(c);
     // Highest sort order first; among equals the later one draws on top, so it is asked first.
     std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
     for (size_t i = 0; i < canvases.size(); ++i) {
         Canvas* canvas = canvases[i];
         const glm::vec2 scale(canvas->referenceResolution.x / _world.ScreenWidth(),
@@ -69,6 +73,7 @@ void Input::Tick(eFramePhase phase) {
     auto events = std::move(_queue);
     _queue.clear();
     for (const auto& e : events) {
+        if (_observer) _observer(e.action, e.position);
         _position = e.position;
         if (e.action == ePointerAction::Down) {
             _wentDown = true;
@@ -85,43 +90,46 @@ void Input::Route(const Event& e) {
     _data.delta = e.position - _data.position;
     _data.position = e.position;
     switch (e.action) {
-    case ePointerAction::Down: {
-        GameObject* hit = RaycastUI(e.position);
-        _pressed = true;
-        _data.pressPosition = e.position;
-        _data.pointerEnter = hit;
-        _data.dragging = false;
-        GameObject* press = FindHandler<IPointerDownHandler>(hit);
-        if (!press) press = FindHandler<IPointerClickHandler>(hit);
-        _data.pointerPress = press;
-        _data.pointerDrag = FindHandler<IBeginDragHandler>(hit);
-        if (!_data.pointerDrag.Get()) _data.pointerDrag = FindHandler<IDragHandler>(hit);
-        Send<IPointerDownHandler>(FindHandler<IPointerDownHandler>(hit), [&](IPointerDownHandler& h) { h.OnPointerDown(_data); });
-        break;
-    }
-    case ePointerAction::Move: {
-        if (!_pressed) break;
-        if (!_data.dragging && _data.pointerDrag && glm::length(e.position - _data.pressPosition) >= dragThreshold) {
-            _data.dragging = true;
-            Send<IBeginDragHandler>(_data.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(_data); });
+        case ePointerAction::Down: {
+            GameObject* hit = RaycastUI(e.position);
+            _pressed = true;
+            _data.pressPosition = e.position;
+            _data.pointerEnter = hit;
+            _data.dragging = false;
+            GameObject* press = FindHandler<IPointerDownHandler>(hit);
+            if (!press) press = FindHandler<IPointerClickHandler>(hit);
+            _data.pointerPress = press;
+            _data.pointerDrag = FindHandler<IBeginDragHandler>(hit);
+            if (!_data.pointerDrag.Get()) _data.pointerDrag = FindHandler<IDragHandler>(hit);
+            Send<IPointerDownHandler>(FindHandler<IPointerDownHandler>(hit),
+                                      [&](IPointerDownHandler& h) { h.OnPointerDown(_data); });
+            break;
         }
-        if (_data.dragging) Send<IDragHandler>(_data.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(_data); });
-        break;
-    }
-    case ePointerAction::Up: {
-        if (!_pressed) break;
-        _pressed = false;
-        GameObject* hit = RaycastUI(e.position);
-        Send<IPointerUpHandler>(_data.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(_data); });
-        GameObject* clickTarget = FindHandler<IPointerClickHandler>(hit);
-        if (clickTarget && clickTarget == _data.pointerPress.Get() && !_data.dragging)
-            Send<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(_data); });
-        if (_data.dragging) Send<IEndDragHandler>(_data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(_data); });
-        _data.dragging = false;
-        _data.pointerPress = nullptr;
-        _data.pointerDrag = nullptr;
-        break;
-    }
+        case ePointerAction::Move: {
+            if (!_pressed) break;
+            if (!_data.dragging && _data.pointerDrag &&
+                glm::length(e.position - _data.pressPosition) >= dragThreshold) {
+                _data.dragging = true;
+                Send<IBeginDragHandler>(_data.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(_data); });
+            }
+            if (_data.dragging) Send<IDragHandler>(_data.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(_data); });
+            break;
+        }
+        case ePointerAction::Up: {
+            if (!_pressed) break;
+            _pressed = false;
+            GameObject* hit = RaycastUI(e.position);
+            Send<IPointerUpHandler>(_data.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(_data); });
+            GameObject* clickTarget = FindHandler<IPointerClickHandler>(hit);
+            if (clickTarget && clickTarget == _data.pointerPress.Get() && !_data.dragging)
+                Send<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(_data); });
+            if (_data.dragging)
+                Send<IEndDragHandler>(_data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(_data); });
+            _data.dragging = false;
+            _data.pointerPress = nullptr;
+            _data.pointerDrag = nullptr;
+            break;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // Input: one pointer (position in screen pixels with y growing upward; went down, held, went up this frame)
 // fed by the backend or a test, and the routing of pointer events to UI elements: the topmost raycast target
 // under the pointer gets pointer down/up and click; a press that moves past the drag threshold begins a drag.
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
 
     // Queues a pointer event; it takes effect at the start of the next frame, in queue order.
     void QueuePointer(ePointerAction action, glm::vec2 screenPosition);
+    // Told of every pointer event as it reaches the game, before it is routed (a session recorder).
+    using EventObserver = std::function<void(ePointerAction action, glm::vec2 screenPosition)>;
+    void SetEventObserver(EventObserver observer) { _observer = std::move(observer); }
 
     glm::vec3 MousePosition() const { return glm::vec3(_position, 0.0f); }
     bool GetMouseButtonDown(int button = 0) const { return button == 0 && _wentDown; }
@@ -85,6 +89,7 @@ private:
     void Route(const Event& e);
     World& _world;
     std::vector<Event> _queue;
+    EventObserver _observer;
     glm::vec2 _position{0.0f};
     bool _wentDown = false;
     bool _held = false;

@@ -45,6 +45,7 @@ public:
     bool IsPlaying() const { return _playing; }
     bool IsAlive() const { return _playing || !_particles.empty(); }
     const std::vector<Particle>& Particles() const { return _particles; }
+    void Describe(nlohmann::json& fields) const override;
 
 protected:
     void Awake() override;

@@ -15,6 +15,8 @@ class BoxCollider : public ComponentT<BoxCollider> {
 public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
+
+    void Describe(nlohmann::json& fields) const override;
 };
 
 struct RaycastHit {

@@ -51,6 +51,8 @@ class Image : public ComponentT<Image, Graphic> {
 public:
     std::shared_ptr<Sprite> sprite;
     bool preserveAspect = false;
+
+    void Describe(nlohmann::json& fields) const override;
 };
 
 enum class eTextAlign { Left, Center, Right };
@@ -63,6 +65,8 @@ public:
     float fontSize = 48.0f;
     bool bold = false;
     eTextAlign alignment = eTextAlign::Center;
+
+    void Describe(nlohmann::json& fields) const override;
 };
 
 // Multiplies the opacity of everything below it; can stop pointer events from reaching its children.
@@ -71,6 +75,8 @@ public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
+
+    void Describe(nlohmann::json& fields) const override;
 };
 
 // Places its active children left to right, centred, `spacing` apart.

@@ -60,6 +60,7 @@ public:
     World& operator=(const World&) = delete;
 
     Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
     Log& GetLog() { return _log; }
     Random& GetRandom() { return _random; }
     Resources& GetResources() { return _resources; }
@@ -253,6 +254,7 @@ private:
     Scene* _activeScene = nullptr;
     Scene* _buildingScene = nullptr;
     int _nextSceneHandle = 1;
+    int64_t _lastInstanceId = 0;
     int _suppressAwake = 0;
     std::vector<PendingLoad> _pendingLoads;
     std::vector<PendingLoad> _pendingUnloads;

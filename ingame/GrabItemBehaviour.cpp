@@ -1,5 +1,8 @@
 #include "ingame/GrabItemBehaviour.h"
 
+#include <nlohmann/json.hpp>
+
+#include "config/MergeItemType.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "ingame/RescueTargetBalloon.h"
@@ -101,26 +104,30 @@ void GrabItemBehaviour::SyncSpriteFromLayoutData() {
 
 GrabItemBehaviour& GrabItemBehaviour::StartSpawnAnimation() {
     ScaleToZero();
-    engine::Tweens(GetWorld())
-        .Scale(GetTransform(), glm::vec3(1.0f, 1.0f, 0.0f), kSpawnSeconds)
-        .SetLink(GetGameObject());
+    ReplaceScaleTween(
+        engine::Tweens(GetWorld()).Scale(GetTransform(), glm::vec3(1.0f, 1.0f, 0.0f), kSpawnSeconds).SetLink(*this));
     return *this;
 }
 
 GrabItemBehaviour& GrabItemBehaviour::StartHideAnimation() {
-    engine::Tweens(GetWorld())
-        .Scale(GetTransform(), glm::vec3(0.0f), kHideSeconds)
-        .SetLink(GetGameObject())
-        .OnComplete([this] { GetGameObject().SetActive(false); });
+    ReplaceScaleTween(engine::Tweens(GetWorld())
+                          .Scale(GetTransform(), glm::vec3(0.0f), kHideSeconds)
+                          .SetLink(*this)
+                          .OnComplete([this] { GetGameObject().SetActive(false); }));
     return *this;
 }
 
 GrabItemBehaviour& GrabItemBehaviour::Popup() {
     GetTransform().SetLocalScale(glm::vec3(0.8f));
-    engine::Tweens(GetWorld())
-        .PunchScale(GetTransform(), glm::vec3(1.0f), kPopupSeconds, 4, 1.0f)
-        .SetLink(GetGameObject());
+    ReplaceScaleTween(
+        engine::Tweens(GetWorld()).PunchScale(GetTransform(), glm::vec3(1.0f), kPopupSeconds, 4, 1.0f).SetLink(*this));
     return *this;
+}
+
+void GrabItemBehaviour::ReplaceScaleTween(engine::Tween tween) {
+    // One scale animation at a time: a later one takes over from where the earlier one stands.
+    KillIfPlaying(_scaleTween);
+    _scaleTween = std::move(tween);
 }
 
 void GrabItemBehaviour::ScaleToZero() { GetTransform().SetLocalScale(glm::vec3(0.0f)); }
@@ -140,12 +147,13 @@ GrabItemBehaviour& GrabItemBehaviour::WarpToStablePos() {
 void GrabItemBehaviour::BackToStayPosition(bool isMergeBack) {
     FixZPosition();
     SetState(isMergeBack ? eGrabItemState::MergeBack : eGrabItemState::ThrowBack);
+    KillIfPlaying(_backToMoveTween);
     engine::RectTransform* rect = Rect();
     if (!rect) return;
     auto& tweens = engine::Tweens(GetWorld());
     engine::Sequence back = tweens.NewSequence();
     back.Append(tweens.MoveAnchored(*rect, GetStayPosition(), kBackSeconds).OnUpdate([this] { FixZPosition(); }));
-    back.SetLink(GetGameObject()).OnComplete([this] {
+    back.SetLink(*this).OnComplete([this] {
         SetState(eGrabItemState::Stable);
         GetTransform().SetSiblingIndex(_siblingIndex);
     });
@@ -159,7 +167,7 @@ void GrabItemBehaviour::MoveToMergePosition(GrabItemBehaviour& moveGoalItemCompo
     engine::Ref<GrabItemBehaviour> partner(moveGoalItemComponent);
     _mergeMoveTween = engine::Tweens(GetWorld())
                           .MoveAnchored(*rect, goal->AnchoredPosition(), kMergeMoveSeconds)
-                          .SetLink(GetGameObject())
+                          .SetLink(*this)
                           .OnComplete([this, partner] {
                               GetTransform().SetSiblingIndex(_siblingIndex);
                               // A partner destroyed meanwhile (the grid rebuilt) gets no merge.
@@ -179,7 +187,7 @@ void GrabItemBehaviour::MoveToRescuePosition(RescueTargetBalloon& moveGoalItemCo
         engine::Tweens(GetWorld())
             .To(std::function<glm::vec3()>([this] { return GetWorldPosition(); }),
                 std::function<void(glm::vec3)>([this](glm::vec3 p) { SetWorldPosition(p); }), to, kRescueMoveSeconds)
-            .SetLink(GetGameObject())
+            .SetLink(*this)
             .OnComplete([this, balloon] {
                 if (RescueTargetBalloon* target = balloon.Get()) {
                     auto subject = Lazy(_onFinishedRescueSubject);
@@ -301,21 +309,37 @@ void GrabItemBehaviour::Dispose() {
     Lazy(_onFinishedRescueSubject)->Dispose();
 }
 
+void GrabItemBehaviour::Describe(nlohmann::json& fields) const {
+    const LayoutData* layout = GetLayoutData();
+    // An empty cell's object may stand for another cell than the one it was made for (cells swap places with
+    // moved items), so only items tell their cell; the tiles tell every cell.
+    if (IsEmptyGrid())
+        fields["cell"] = nullptr;
+    else
+        fields["cell"] = {_index.x, _index.y};
+    fields["type"] = config::MergeItemTypeName(layout ? layout->targetItem : eMergeItemType::Undefined);
+    fields["grade"] = layout ? layout->grade : 0;
+    fields["maxGrade"] = layout ? layout->maxGrade : 0;
+    fields["state"] = GrabItemStateName(GetState());
+    fields["empty"] = IsEmptyGrid();
+    fields["check"] = IsCheckMarkShown();
+    fields["canGrab"] = CanGrab();
+}
+
 void GrabItemBehaviour::Awake() { HideCheckMark(); }
 
 void GrabItemBehaviour::Start() {
     _siblingIndex = GetTransform().GetSiblingIndex();
     _collider = GetComponent<engine::BoxCollider>();
-    _subscriptions.Add(_grabItemState.Subscribe([this](eGrabItemState state) {
+    Own(_grabItemState.Subscribe([this](eGrabItemState state) {
         if (state == eGrabItemState::Drag) SetColliderEnabled(false);
     }));
-    _subscriptions.Add(_grabItemState.Subscribe([this](eGrabItemState state) {
+    Own(_grabItemState.Subscribe([this](eGrabItemState state) {
         if (state == eGrabItemState::Stable && !_colliderAlwaysDisabled) SetColliderEnabled(true);
     }));
 }
 
 void GrabItemBehaviour::OnDestroy() {
-    _subscriptions.Dispose();
     Dispose();
     Lazy(_onFinishedMoveBackSubject)->Dispose();
 }

@@ -123,6 +123,9 @@ public:
     // Stops the three moves without completing them and disposes the merge and rescue streams.
     virtual void Dispose();
 
+    // cell (null for an empty cell), type, grade (0-based), maxGrade, state, empty, check, canGrab.
+    void Describe(nlohmann::json& fields) const override;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -131,6 +134,7 @@ protected:
 private:
     engine::RectTransform* Rect() const;
     void SetColliderEnabled(bool enabled);
+    void ReplaceScaleTween(engine::Tween tween);
 
     engine::ReactiveProperty<eGrabItemState> _grabItemState{eGrabItemState::Stable};
     std::shared_ptr<engine::Subject<MergePair>> _onFinishedMergeSubject;
@@ -148,7 +152,7 @@ private:
     engine::Tween _rescueMoveTween;
     int _siblingIndex = 0;
     glm::vec3 _stayWorldPosition{0.0f};
-    engine::CompositeDisposable _subscriptions;
+    engine::Tween _scaleTween;
 };
 
 }  // namespace ingame

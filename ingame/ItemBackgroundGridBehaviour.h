@@ -19,6 +19,9 @@ public:
     // Keeps nothing: the tile's place is set by the stage builder.
     ItemBackgroundGridBehaviour& AttachStayWorldPosition(glm::vec3) { return *this; }
 
+    // cell.
+    void Describe(nlohmann::json& fields) const override;
+
 private:
     glm::ivec2 _index{0, 0};
 };

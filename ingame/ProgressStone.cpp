@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "common/CommonUtility.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -61,7 +63,7 @@ void ProgressStone::SwitchToComplete(int index, bool withAnimation) {
     auto& tweens = engine::Tweens(GetWorld());
     engine::Sequence pop = tweens.NewSequence();
     pop.Append(tweens.Scale(t, kPopScale, kPopUpSeconds)).Append(tweens.Scale(t, 1.0f, kPopDownSeconds));
-    pop.SetLink(*mark);
+    pop.SetLink(*this);
 }
 
 void ProgressStone::FadeHide() { FadeTo(0.0f); }
@@ -73,6 +75,14 @@ bool ProgressStone::IsComplete(int index) const {
 }
 
 std::string ProgressStone::Caption() const { return textLevel ? textLevel->text : std::string(); }
+
+void ProgressStone::Describe(nlohmann::json& fields) const {
+    fields["caption"] = Caption();
+    fields["stones"] = StoneCount();
+    nlohmann::json complete = nlohmann::json::array();
+    for (int i = 0; i < StoneCount(); ++i) complete.push_back(IsComplete(i));
+    fields["complete"] = std::move(complete);
+}
 
 void ProgressStone::SetLevelToText(int lv) {
     if (lv < 0 || !textLevel) return;
@@ -95,7 +105,7 @@ void ProgressStone::FadeTo(float alpha) {
                 if (group) group->alpha = a;
             }),
             alpha, kFadeSeconds)
-        .SetLink(GetGameObject());
+        .SetLink(*this);
 }
 
 }  // namespace ingame

@@ -39,6 +39,9 @@ public:
     bool IsComplete(int index) const;
     std::string Caption() const;
 
+    // caption, stones, complete: [bool, ...].
+    void Describe(nlohmann::json& fields) const override;
+
 protected:
     void Awake() override;
 

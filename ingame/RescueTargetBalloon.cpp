@@ -1,5 +1,8 @@
 #include "ingame/RescueTargetBalloon.h"
 
+#include <nlohmann/json.hpp>
+
+#include "config/MergeItemType.h"
 #include "engine/Animator.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -62,29 +65,34 @@ void RescueTargetBalloon::SetState(eGrabItemState grabItemState) { _state.SetVal
 
 RescueTargetBalloon& RescueTargetBalloon::StartSpawnAnimation() {
     ScaleToZero();
-    engine::Tweens(GetWorld()).Scale(GetTransform(), _defaultScale, kSpawnSeconds).SetLink(GetGameObject());
+    ReplaceScaleTween(engine::Tweens(GetWorld()).Scale(GetTransform(), _defaultScale, kSpawnSeconds).SetLink(*this));
     return *this;
 }
 
 RescueTargetBalloon& RescueTargetBalloon::StartHideAnimation() {
-    engine::Tweens(GetWorld())
-        .Scale(GetTransform(), glm::vec3(0.0f), kHideSeconds)
-        .SetLink(GetGameObject())
-        .OnComplete([this] { GetGameObject().SetActive(false); });
+    ReplaceScaleTween(engine::Tweens(GetWorld())
+                          .Scale(GetTransform(), glm::vec3(0.0f), kHideSeconds)
+                          .SetLink(*this)
+                          .OnComplete([this] { GetGameObject().SetActive(false); }));
     return *this;
 }
 
 RescueTargetBalloon& RescueTargetBalloon::Popup() {
     GetTransform().SetLocalScale(_defaultScale * 0.8f);
-    engine::Tweens(GetWorld())
-        .PunchScale(GetTransform(), _defaultScale, kPopupSeconds, 4, 1.0f)
-        .SetLink(GetGameObject());
+    ReplaceScaleTween(
+        engine::Tweens(GetWorld()).PunchScale(GetTransform(), _defaultScale, kPopupSeconds, 4, 1.0f).SetLink(*this));
     return *this;
 }
 
 RescueTargetBalloon& RescueTargetBalloon::ShowClearCheck() {
     if (clearCheckImage) clearCheckImage->SetActive(true);
     return *this;
+}
+
+void RescueTargetBalloon::ReplaceScaleTween(engine::Tween tween) {
+    // One scale animation at a time: a later one takes over from where the earlier one stands.
+    if (_scaleTween.IsPlaying()) _scaleTween.Kill(false);
+    _scaleTween = std::move(tween);
 }
 
 void RescueTargetBalloon::ScaleToZero() { GetTransform().SetLocalScale(glm::vec3(0.0f)); }
@@ -101,6 +109,14 @@ bool RescueTargetBalloon::CanRescue(const GrabItemBehaviour* grabObject) const {
 }
 
 void RescueTargetBalloon::Dispose() { DestroyImageMaterial(); }
+
+void RescueTargetBalloon::Describe(nlohmann::json& fields) const {
+    const LayoutData* layout = GetLayoutData();
+    fields["type"] = config::MergeItemTypeName(layout ? layout->targetItem : eMergeItemType::Undefined);
+    fields["grade"] = layout ? layout->grade : 0;
+    fields["state"] = GrabItemStateName(GetState());
+    fields["left"] = isLeft;
+}
 
 void RescueTargetBalloon::Awake() {
     // A clone of a balloon that already hid itself keeps the authored scale it was copied with.

@@ -14,6 +14,7 @@
 #include "engine/Object.h"
 #include "engine/ReactiveProperty.h"
 #include "engine/Renderers.h"
+#include "engine/Tween.h"
 #include "ingame/eGrabItemState.h"
 
 namespace ingame {
@@ -72,16 +73,22 @@ public:
     // Destroys the balloon's own material.
     virtual void Dispose();
 
+    // type, grade (0-based), state, left.
+    void Describe(nlohmann::json& fields) const override;
+
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    void ReplaceScaleTween(engine::Tween tween);
+
     engine::ReactiveProperty<eGrabItemState> _state{eGrabItemState::Stable};
     glm::vec3 _defaultScale{1.0f};
     bool _hasDefaultScale = false;
     std::shared_ptr<const ItemData> _itemData;
     std::optional<LayoutData> _layoutData;
+    engine::Tween _scaleTween;
 };
 
 }  // namespace ingame

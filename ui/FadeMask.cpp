@@ -1,5 +1,6 @@
 #include "ui/FadeMask.h"
 
+#include "engine/Describe.h"
 #include "engine/GameObject.h"
 
 namespace ui {
@@ -58,6 +59,11 @@ void FadeMask::SetColor(const glm::vec4& color) {
 void FadeMask::SetColorToDefault() {
     EnsureAwake();
     if (maskImage) maskImage->color = _defaultColor;
+}
+
+void FadeMask::Describe(nlohmann::json& fields) const {
+    fields["alpha"] = engine::describe::Number(_alpha);
+    fields["color"] = maskImage ? engine::describe::Color(maskImage->color) : nlohmann::json(nullptr);
 }
 
 }  // namespace ui

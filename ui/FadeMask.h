@@ -31,6 +31,7 @@ public:
 
     float Alpha() const { return _alpha; }
     bool IsPlaying() const { return _isPlaying; }
+    void Describe(nlohmann::json& fields) const override;
 
 protected:
     void Awake() override;

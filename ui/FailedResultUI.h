@@ -18,6 +18,8 @@ public:
     engine::Observable<engine::Unit> OnClickHomeButton() const { return homeButton->OnClickAsObservable(); }
     // Shown as given: the owner passes the 1-based level number.
     FailedResultUI& SetGameLevel(int gameLv);
+    // Open while the panel is shown.
+    void Describe(nlohmann::json& fields) const override;
 };
 
 }  // namespace ui

@@ -20,6 +20,8 @@ public:
     engine::Observable<engine::Unit> OnClickedCloseButton() const { return closeButton->OnClickAsObservable(); }
     // Takes the 0-based level index and shows the 1-based number.
     OptionMenu& SetLevel(int lv);
+    // Open while the menu is shown.
+    void Describe(nlohmann::json& fields) const override;
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/SuccessResultUI.h"
 
+#include "engine/Describe.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -77,6 +78,12 @@ void SuccessResultUI::StartCoinUpAnimation() {
 
 void SuccessResultUI::RegisterProgressInfo(int64_t min, int64_t max, std::string stringContext) {
     _listProgressInfo.push_back(ProgressBar().SetMin(min).SetMax(max).SetStringContext(std::move(stringContext)));
+}
+
+void SuccessResultUI::Describe(nlohmann::json& fields) const {
+    fields["open"] = GetGameObject().ActiveInHierarchy();
+    fields["userCoin"] = _currentUserCoin.Value();
+    fields["followerCount"] = _followerCount.Value();
 }
 
 }  // namespace ui

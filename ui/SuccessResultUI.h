@@ -74,6 +74,8 @@ public:
     const engine::ReactiveProperty<double>& FollowerCount() const { return _followerCount; }
     const engine::ReactiveProperty<int64_t>& CurrentUserCoin() const { return _currentUserCoin; }
     const std::vector<ProgressBar>& ProgressInfo() const { return _listProgressInfo; }
+    // Open while the panel is shown; the coin and follower counts as they stand.
+    void Describe(nlohmann::json& fields) const override;
 
 protected:
     void Awake() override;

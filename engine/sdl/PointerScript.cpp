@@ -82,6 +82,16 @@ PointerScript PointerScript::Load(const std::filesystem::path& path) {
     return Parse(text.str(), path.string());
 }
 
+std::string PointerScript::Line(int64_t frame, ePointerAction action, glm::vec2 position) {
+    const auto number = [](float v) {
+        char text[32];
+        const auto result = std::to_chars(text, text + sizeof(text), v);
+        return std::string(text, result.ptr);
+    };
+    const char* name = action == ePointerAction::Down ? "down" : action == ePointerAction::Move ? "move" : "up";
+    return std::to_string(frame) + " " + name + " " + number(position.x) + " " + number(position.y);
+}
+
 void PointerScript::QueueFrame(int64_t frame, Input& input) const {
     auto it = std::lower_bound(_events.begin(), _events.end(), frame,
                                [](const ScriptEvent& e, int64_t f) { return e.frame < f; });

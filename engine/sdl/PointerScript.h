@@ -41,6 +41,9 @@ public:
     // Raises ScriptError when the file cannot be read or is malformed.
     static PointerScript Load(const std::filesystem::path& path);
 
+    // One event as a script line ("12 up 560 900"); positions keep every bit of their float value.
+    static std::string Line(int64_t frame, ePointerAction action, glm::vec2 position);
+
     const std::vector<ScriptEvent>& Events() const { return _events; }
     // Queues the events of `frame` in file order; call before stepping that frame.
     void QueueFrame(int64_t frame, Input& input) const;

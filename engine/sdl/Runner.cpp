@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "engine/Input.h"
+#include "engine/Snapshot.h"
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/EventPump.h"
 #include "engine/sdl/OffscreenRenderer.h"
@@ -25,12 +27,28 @@ constexpr std::chrono::seconds kHeadlessEpoch{1735689600};
 constexpr double kLongestFrame = 0.1;
 constexpr double kFramePeriod = 1.0 / 60.0;
 
-void PrepareFolder(const std::filesystem::path& dir) {
+void PrepareFolder(const std::filesystem::path& dir, const char* what) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir))
-        throw BackendError(fmt::format("the screenshot folder '{}' cannot be made: {}", dir.string(),
+        throw BackendError(fmt::format("the {} folder '{}' cannot be made: {}", what, dir.string(),
                                        ec ? ec.message() : "not a folder"));
+}
+
+std::string RecordingHeader(const RunOptions& options) {
+    std::string header = "# brinvale pointer recording: replay with --script\n";
+    header += fmt::format("# seed {}\n", options.seed);
+    if (options.headless || options.fixedDeltaInWindow)
+        header += fmt::format(
+            "# frame time {:.17g} s (fixed): --headless --seed {} --fixed-dt {:.17g} --script "
+            "FILE replays this session exactly\n",
+            options.fixedDelta, options.seed, options.fixedDelta);
+    else
+        header +=
+            "# frame time measured (not fixed): a replay is approximate; record with --fixed-dt to replay "
+            "exactly\n";
+    header += "# FRAME ACTION X Y\n";
+    return header;
 }
 
 void Pace(Clock::time_point frameStart) {
@@ -41,23 +59,31 @@ void Pace(Clock::time_point frameStart) {
 // One run of a world on the runner's screen.
 class Session {
 public:
-    Session(World& world, const RunOptions& options, OffscreenRenderer* offscreen, WindowScreen* window)
-        : _world(world), _options(options), _offscreen(offscreen), _window(window) {
+    Session(World& world, const RunOptions& options, OffscreenRenderer* offscreen, WindowScreen* window,
+            std::ofstream* recording)
+        : _world(world), _options(options), _offscreen(offscreen), _window(window), _recording(recording) {
         if (offscreen) offscreen->AttachLog(&world.GetLog());
         if (window) {
             window->AttachLog(&world.GetLog());
             _pump = std::make_unique<EventPump>(world);
             _sound = std::make_unique<SoundDevice>(world);
-        } else {
+        }
+        // With frames of fixed length the wall clock moves with frame time too, so the run can be replayed.
+        if (!window || options.fixedDeltaInWindow) {
             world.GetTime().SetWallClock([&world] {
                 return std::chrono::system_clock::time_point(kHeadlessEpoch) +
                        std::chrono::duration_cast<std::chrono::system_clock::duration>(
                            std::chrono::duration<double>(world.GetTime().UnscaledTime()));
             });
         }
+        if (_recording)
+            world.System<Input>().SetEventObserver([this](ePointerAction action, glm::vec2 position) {
+                *_recording << PointerScript::Line(_frame, action, position) << '\n';
+            });
     }
 
     ~Session() {
+        if (_recording) _world.System<Input>().SetEventObserver(nullptr);
         if (_offscreen) _offscreen->AttachLog(nullptr);
         if (_window) _window->AttachLog(nullptr);
     }
@@ -70,6 +96,7 @@ public:
         Clock::time_point last = Clock::now();
         bool quit = false;
         for (int64_t frame = 1; _options.frames == 0 || frame <= _options.frames; ++frame) {
+            _frame = frame;
             if (_pump && _pump->Pump(_window->Mapping(_world))) quit = true;
             if (_options.stopRequested && _options.stopRequested()) quit = true;
             if (quit || _world.QuitRequested()) break;
@@ -93,13 +120,23 @@ public:
                 // Showing a frame waits for the display's refresh; a frame not drawn again waits out its time.
                 if (!shown || !_window->WaitsForRefresh()) Pace(now);
             }
+            if (_options.dumpEvery > 0 && !_options.dumpDir.empty() && frame % _options.dumpEvery == 0)
+                Snapshot::Write(_world, Snapshot::FrameFileName(_options.dumpDir, frame));
+            if (_recording) FlushRecording();
         }
         if (!_options.screenshot.empty()) Capture().SavePng(_options.screenshot);
+        if (!_options.dumpScene.empty()) Snapshot::Write(_world, _options.dumpScene);
         result.quitByRequest = quit || _world.QuitRequested();
         return result;
     }
 
 private:
+    void FlushRecording() {
+        _recording->flush();
+        if (!*_recording)
+            throw BackendError(fmt::format("the recording '{}' cannot be written", _options.record.string()));
+    }
+
     // The current frame drawn at the full reference size, every picture at its own size.
     OffscreenRenderer& Capture() {
         OffscreenRenderer* target = _offscreen;
@@ -121,6 +158,8 @@ private:
     std::unique_ptr<OffscreenRenderer> _capture;
     std::unique_ptr<EventPump> _pump;
     std::unique_ptr<SoundDevice> _sound;
+    std::ofstream* _recording;
+    int64_t _frame = 0;
 };
 
 }  // namespace
@@ -136,7 +175,16 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {
     else
         _window =
             std::make_unique<WindowScreen>(_options.windowWidth, _options.windowHeight, "Brinvale", _options.fonts);
-    if (!_options.screenshotDir.empty() && _options.screenshotEvery > 0) PrepareFolder(_options.screenshotDir);
+    if (!_options.screenshotDir.empty() && _options.screenshotEvery > 0)
+        PrepareFolder(_options.screenshotDir, "screenshot");
+    if (!_options.dumpDir.empty() && _options.dumpEvery > 0) PrepareFolder(_options.dumpDir, "snapshot");
+    if (!_options.record.empty()) {
+        _recording = std::make_unique<std::ofstream>(_options.record, std::ios::binary | std::ios::trunc);
+        *_recording << RecordingHeader(_options);
+        _recording->flush();
+        if (!*_recording)
+            throw BackendError(fmt::format("the recording '{}' cannot be written", _options.record.string()));
+    }
 }
 
 Runner::~Runner() = default;
@@ -144,7 +192,7 @@ Runner::~Runner() = default;
 RunResult Runner::Run(World& world) {
     RunResult result;
     try {
-        Session session(world, _options, _offscreen.get(), _window.get());
+        Session session(world, _options, _offscreen.get(), _window.get(), _recording.get());
         result = session.Loop();
     } catch (...) {
         // Whatever stopped the run, components still get to save on the way out.

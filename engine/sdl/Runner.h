@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,15 @@ struct RunOptions {
     std::filesystem::path screenshotDir;
     int64_t screenshotEvery = 0;
     std::optional<PointerScript> script;
+    // A scene snapshot after the last frame, and every `dumpEvery` frames one named frame-NNNNNN.json in
+    // `dumpDir` (see engine/Snapshot.h).
+    std::filesystem::path dumpScene;
+    std::filesystem::path dumpDir;
+    int64_t dumpEvery = 0;
+    // Every pointer event the game receives, written as a pointer script (see PointerScript.h) headed by the
+    // seed and the frame time.
+    std::filesystem::path record;
+    uint64_t seed = 1;
     FontPaths fonts;
     int windowWidth = 540;
     int windowHeight = 960;
@@ -48,7 +58,8 @@ class OffscreenRenderer;
 class Runner {
 public:
     // Opens the window or the offscreen surface, before any world exists. Raises NoDisplayError without a
-    // display for a window, and BackendError when drawing cannot start (a font that cannot be opened).
+    // display for a window, and BackendError when drawing cannot start (a font that cannot be opened) or an
+    // output folder or the recording cannot be made.
     explicit Runner(RunOptions options);
     ~Runner();
     Runner(const Runner&) = delete;
@@ -56,13 +67,14 @@ public:
 
     // Runs until the frame count is reached or a quit is asked for (window closed, stop requested, the game
     // asked); components then get the quit notification, also when a screenshot cannot be written
-    // (BackendError).
+    // (BackendError) or a snapshot (SnapshotError).
     RunResult Run(World& world);
 
 private:
     RunOptions _options;
     std::unique_ptr<OffscreenRenderer> _offscreen;
     std::unique_ptr<WindowScreen> _window;
+    std::unique_ptr<std::ofstream> _recording;
 };
 
 // The file name of frame `frame` in a screenshot folder.

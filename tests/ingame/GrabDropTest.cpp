@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,35 @@ TEST(Dragging, TheHeldItemFollowsTheFingerOverTheDragSurface) {
     EXPECT_EQ(f.controller->GrabObject(), f.Item(0, 0));
     f.h.PointerUp(to);
     EXPECT_EQ(f.controller->GrabObject(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Snapshot, TheControllerDescribesTheLevelAndTheHeldItem) {
+    LevelFixture::Options o;
+    o.levels = {{}, {{"A1\tA1", "A2"}}, {}};
+    o.gameLv = 4;
+    LevelFixture f(o);
+    f.Boot();
+    f.h.PointerDown(f.CellScreen(1, 0));
+    nlohmann::json fields = nlohmann::json::object();
+    f.controller->Describe(fields);
+    EXPECT_EQ(fields, (nlohmann::json{{"level", 1},
+                                      {"stage", 0},
+                                      {"gameLevel", 4},
+                                      {"gameStage", 0},
+                                      {"step", "Playing"},
+                                      {"interactable", true},
+                                      {"pause", false},
+                                      {"canOpenPause", true},
+                                      {"tutorialStep", -1},
+                                      {"grabbed", {1, 0}}}));
+    f.h.PointerUp(f.CellScreen(1, 0));
+    fields = nlohmann::json::object();
+    f.controller->Describe(fields);
+    EXPECT_TRUE(fields["grabbed"].is_null());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Snapshot.h"
 #include "tests/ui/UiSceneFixture.h"
 #include "ui/FadeMask.h"
 
@@ -120,6 +121,28 @@ TEST(FadeMask, WithoutAnImageFadesStillComplete) {
     mask->HideFadeMask([&] { ++done; });
     s.h.Step(kFramesPerFade);
     EXPECT_EQ(done, 2);
+}
+
+TEST(FadeMask, SnapshotShowsTheOpacityAndColourAsTheFadeRuns) {
+    FadeMaskScene s;
+    s.Build(0.3f, {0, 0, 0, 0});
+    const auto fields = [&] {
+        const auto snapshot = engine::Snapshot::Take(s.h.World());
+        for (const auto& o : snapshot["objects"])
+            if (o["components"].contains("FadeMask")) return o["components"]["FadeMask"];
+        ADD_FAILURE() << "no FadeMask in the snapshot";
+        return nlohmann::ordered_json();
+    };
+    EXPECT_EQ(fields()["alpha"], 0.0);
+    s.Show();
+    s.h.Step(kFramesPerFade / 2);
+    const auto midway = fields();
+    EXPECT_GT(midway["alpha"].get<double>(), 0.4);
+    EXPECT_LT(midway["alpha"].get<double>(), 0.9);
+    EXPECT_EQ(midway["color"][3], midway["alpha"]) << "the image shows the mask's opacity";
+    EXPECT_EQ(midway["color"][0], 0.0);
+    s.h.Step(kFramesPerFade);
+    EXPECT_EQ(fields()["alpha"], 1.0);
 }
 
 }  // namespace

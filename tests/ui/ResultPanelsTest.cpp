@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/Snapshot.h"
 #include "tests/testkit/Printing.h"
 #include "tests/ui/UiSceneFixture.h"
 #include "ui/FailedResultUI.h"
@@ -225,6 +227,33 @@ TEST(FailedResultUI, RetryAndHomeButtonsPublishOnTheirStreams) {
     s.h.Tap({780, 500});
     EXPECT_EQ(retries, 2);
     EXPECT_EQ(homes, 1);
+}
+
+TEST(ResultPanels, SnapshotSaysWhetherEachPanelIsOpenUnderItsClassName) {
+    uitest::UiScene s;
+    std::vector<engine::GameObject*> panels;
+    s.Load([&](engine::World& world) {
+        auto& canvas = uitest::UiScene::MakeCanvas(world);
+        panels.push_back(&world.CreateUIObject("Success", &canvas));
+        panels.back()->AddComponent<ui::SuccessResultUI>();
+        panels.push_back(&world.CreateUIObject("Failed", &canvas));
+        panels.back()->AddComponent<ui::FailedResultUI>();
+        panels.push_back(&world.CreateUIObject("Options", &canvas));
+        panels.back()->AddComponent<ui::OptionMenu>();
+    });
+    const auto openState = [&] {
+        std::map<std::string, bool> open;
+        const auto snapshot = engine::Snapshot::Take(s.h.World());
+        for (const auto& o : snapshot["objects"])
+            for (const char* name : {"SuccessResultUI", "FailedResultUI", "OptionMenu"})
+                if (o["components"].contains(name)) open[name] = o["components"][name]["open"];
+        return open;
+    };
+    using Open = std::map<std::string, bool>;
+    EXPECT_EQ(openState(), (Open{{"SuccessResultUI", true}, {"FailedResultUI", true}, {"OptionMenu", true}}));
+    panels[0]->SetActive(false);
+    panels[2]->SetActive(false);
+    EXPECT_EQ(openState(), (Open{{"SuccessResultUI", false}, {"FailedResultUI", true}, {"OptionMenu", false}}));
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// The grade of a grid item as a row of pips under its picture, one pip per grade (1-based), so that two items
+// that merge can be told apart at a glance even where two grades look alike.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "ingame/GrabItemBehaviour.h"
+
+namespace content {
+
+class GradePips : public engine::ComponentT<GradePips> {
+public:
+    engine::Ref<ingame::GrabItemBehaviour> item;
+    // In grade order: pip i shows from grade i (0-based) up.
+    std::vector<engine::Ref<engine::GameObject>> pips;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    int _shown = -1;
+};
+
+}  // namespace content
