@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     double seconds = 0;
     double fixedDt = 1.0 / 60.0;
     uint64_t seed = 1;
-    std::string dataDir, logFile, screenshot, screenshotDir, scriptFile, font, emojiFont, dumpScene, dumpDir, record;
+    std::string dataDir, logFile, screenshot, screenshotDir, scriptFile, font, emojiFont, dumpScene, dumpDir, record,
+        assetDir;
     int64_t screenshotEvery = 0;
     int64_t dumpEvery = 0;
     app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound");
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the world's random generator (default 1)");
     app.add_option("--data-dir", dataDir,
                    "Folder for the save file, preferences and logs (default ~/.local/share/brinvale)");
+    app.add_option("--assets", assetDir,
+                   "Play the data assets of DIR (as BRINVALE_ASSETS does); assets it lacks come from the game's own")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--screenshot", screenshot, "Write the last frame to FILE as a 1080 x 1920 PNG");
     auto* dirOpt =
         app.add_option("--screenshot-dir", screenshotDir, "Write frames as PNGs into DIR (with --screenshot-every)");
@@ -129,6 +133,9 @@ int main(int argc, char** argv) {
         if (!parent.empty() && !std::filesystem::is_directory(parent))
             return Fail(kExitFailure, std::string("the ") + what + " folder '" + parent.string() + "' cannot be made");
     }
+    if (const char* env = std::getenv("BRINVALE_ASSETS");
+        assetDir.empty() && env && *env && !std::filesystem::is_directory(env))
+        return Fail(kExitUsage, std::string("BRINVALE_ASSETS: '") + env + "' is not a folder");
     if (!logFile.empty() && !std::ofstream(logFile, std::ios::app))
         return Fail(kExitFailure, "the log file '" + logFile + "' cannot be opened for writing");
 
@@ -136,7 +143,8 @@ int main(int argc, char** argv) {
         engine::sdl::Runner runner(run);
         engine::WorldOptions options;
         options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
-        options.assetRoot = content::DefaultAssetRoot();
+        options.assetRoot = assetDir.empty() ? content::DefaultAssetRoot() : std::filesystem::path(assetDir);
+        options.fallbackAssetRoot = content::ShippedAssetRoot();
         options.seed = seed;
         options.logSinks.push_back(engine::Log::StdoutSink());
         if (!logFile.empty()) options.logSinks.push_back(engine::Log::FileSink(logFile));

@@ -2,8 +2,10 @@
 function(brinvale_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers -Werror)
-  # g++ 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105651).
-  target_compile_options(${target} PRIVATE -Wno-restrict)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105651).
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(BRINVALE_SANITIZE)
     # Sanitizer instrumentation makes g++ 12 report uninitialized reads inside std::function and std::regex.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)

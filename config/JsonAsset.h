@@ -1,7 +1,7 @@
 #pragma once
 // Loading of the JSON data assets through engine::Resources: a missing asset answers null; a malformed one is
-// reported once on the world's log, naming the file and where in it the fault is, and answers the empty
-// asset, whose queries give the neutral answers of missing data.
+// reported once as an asset error (the log and the screen), naming the file and where in it the fault is, and answers
+// the empty asset, whose queries give the neutral answers of missing data.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +20,8 @@ std::shared_ptr<T> LoadJsonAsset(engine::Resources& resources, const std::string
         return std::make_shared<T>(T::FromText(*text));
     } catch (const JsonFormatError& e) {
         const auto file = resources.Locate(path);
-        resources.GetWorld().GetLog().Error("[" + std::string(tag) + "] " + path + " (" +
-                                            (file ? file->string() : path) + ") is malformed at " + e.what());
+        resources.ReportAssetError("[" + std::string(tag) + "] " + path + " (" + (file ? file->string() : path) +
+                                   ") is malformed at " + e.what());
         return std::make_shared<T>();
     }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/JsonFormatError.h"
+#include "engine/JsonText.h"
 
 namespace config {
 
@@ -21,42 +22,19 @@ std::string Shown(const nlohmann::json& value) {
 
 float FiniteFloat(const nlohmann::json& value, const std::string& pointer) {
     if (!value.is_number()) throw JsonFormatError(pointer, "expected a number, found " + KindOf(value));
-    const float f = value.get<float>();
-    if (!std::isfinite(f)) throw JsonFormatError(pointer, "number out of range: " + Shown(value));
-    return f;
-}
-
-std::string LineAndColumn(std::string_view text, size_t byteIndex) {
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i < byteIndex && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// nlohmann's message without its "[json.exception...] parse error at line L, column C: " prefix.
-std::string ParseMessage(const nlohmann::json::parse_error& e) {
-    std::string what = e.what();
-    const size_t column = what.find("column ");
-    if (column == std::string::npos) return what;
-    const size_t colon = what.find(": ", column);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw JsonFormatError(pointer, "number out of range: " + Shown(value));
+    return static_cast<float>(d);
 }
 
 }  // namespace
 
 nlohmann::json ParseJsonText(std::string_view text) {
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // `byte` counts from 1 and names the byte where the parser stopped.
-        throw JsonFormatError(LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), ParseMessage(e));
+        return engine::ParseJsonText(text);
+    } catch (const engine::JsonTextError& e) {
+        throw JsonFormatError(e.Location(), e.Message());
     }
 }
 

@@ -12,8 +12,10 @@ namespace content {
 
 std::filesystem::path DefaultAssetRoot() {
     if (const char* env = std::getenv("BRINVALE_ASSETS"); env && *env) return env;
-    return std::filesystem::path(BRINVALE_ASSET_DIR);
+    return ShippedAssetRoot();
 }
+
+std::filesystem::path ShippedAssetRoot() { return std::filesystem::path(BRINVALE_ASSET_DIR); }
 
 void RegisterContent(engine::World& world) {
     PhysicsLayers::Register(world);

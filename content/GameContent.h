@@ -6,8 +6,10 @@
 
 namespace content {
 
-// The folder holding the data assets (content/assets of the source tree unless overridden).
+// The folder holding the data assets: BRINVALE_ASSETS when set, else the shipped ones.
 std::filesystem::path DefaultAssetRoot();
+// The game's own data assets (content/assets of the source tree); they fill in what another asset folder lacks.
+std::filesystem::path ShippedAssetRoot();
 // Registers the game's physics layers and every scene builder and template of the game.
 void RegisterContent(engine::World& world);
 // The name of the persistent scene the game starts with.

@@ -15,6 +15,8 @@ public:
     engine::Ref<ingame::GrabItemBehaviour> item;
     // In grade order: pip i shows from grade i (0-based) up.
     std::vector<engine::Ref<engine::GameObject>> pips;
+    float pipSize = 22.0f;
+    float spacing = 8.0f;
 
 protected:
     void LateUpdate() override;

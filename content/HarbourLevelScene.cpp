@@ -121,7 +121,6 @@ void BuildGridItem(engine::GameObject& root) {
     pips.item = &item;
     engine::GameObject& row =
         uikit::Element(world, "GradePips", root.GetTransform(), {{0.5f, 0.0f}, {0.0f, 26.0f}, {16.0f, 22.0f}});
-    row.AddComponent<engine::HorizontalLayoutGroup>().spacing = 8.0f;
     for (int i = 0; i < 5; ++i) {
         engine::Image& pip = uikit::Panel(world, "Pip" + std::to_string(i + 1), row.GetTransform(),
                                           {{0.5f, 0.5f}, {}, {22.0f, 22.0f}}, {0.95f, 0.55f, 0.15f, 1.0f}, 0.5f);

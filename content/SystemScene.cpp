@@ -13,6 +13,7 @@
 #include "flow/ResultSceneBehaviour.h"
 #include "services/KestraneDebuggerForceDisabler.h"
 #include "services/SimpleAnalyticsInitializer.h"
+#include "ui/AssetErrorPanelBehaviour.h"
 #include "ui/FadeMask.h"
 #include "ui/SoundManager.h"
 #include "ui/VfxManager.h"
@@ -78,6 +79,9 @@ flow::ResidentUIManager& BuildResidentUI(engine::World& world) {
 }
 
 void BuildSystemScene(engine::World& world) {
+    // A malformed asset shows on screen as well as in the log.
+    world.CreateUIObject("AssetErrors").AddComponent<ui::AssetErrorPanelBehaviour>();
+
     // The analytics components report the game start and hide the analytics debug panel when it starts.
     engine::GameObject& analytics = world.CreateGameObject("Analytics");
     analytics.AddComponent<services::SimpleAnalyticsInitializer>();

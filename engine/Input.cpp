@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/UI.h"
 
@@ -19,12 +20,25 @@ GameObject* FindHandler(GameObject* from) {
 template <class Handler, class F>
 void Send(GameObject* target, F&& f) {
     if (!target) return;
-    // Copy first: a handler may add or remove components.
-    std::vector<Ref<Component>> handlers;
+    // Copy first: a handler may add or remove components. An object rarely has more than a few handlers, so
+    // they are kept on the stack and a drag that is routed every frame allocates nothing.
+    constexpr size_t kInline = 8;
+    std::array<Ref<Component>, kInline> inlineHandlers;
+    std::vector<Ref<Component>> moreHandlers;
+    size_t count = 0;
     for (const auto& c : target->Components())
-        if (dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get());
-    for (auto& h : handlers)
+        if (dynamic_cast<Handler*>(c.get())) {
+            if (count < kInline)
+                inlineHandlers[count] = Ref<Component>(c.get());
+            else
+                moreHandlers.emplace_back(c.get());
+            ++count;
+        }
+    const auto call = [&](const Ref<Component>& h) {
         if (Component* c = h.Get(); c && c->IsActiveAndEnabled()) f(*dynamic_cast<Handler*>(c));
+    };
+    for (size_t i = 0; i < std::min(count, kInline); ++i) call(inlineHandlers[i]);
+    for (const auto& h : moreHandlers) call(h);
 }
 
 void CollectGraphics(GameObject& go, std::vector<Graphic*>& out) {
@@ -70,8 +84,9 @@ GameObject* Input::RaycastUI(glm::vec2 screen) const {
 void Input::Tick(eFramePhase phase) {
     if (phase != eFramePhase::Input) return;
     _wentDown = _wentUp = false;
-    auto events = std::move(_queue);
-    _queue.clear();
+    _routing.clear();
+    std::swap(_routing, _queue);
+    const std::vector<Event>& events = _routing;
     for (const auto& e : events) {
         if (_observer) _observer(e.action, e.position);
         _position = e.position;

@@ -89,6 +89,8 @@ private:
     void Route(const Event& e);
     World& _world;
     std::vector<Event> _queue;
+    // The events being routed this frame; the two buffers trade places so that queueing allocates nothing.
+    std::vector<Event> _routing;
     EventObserver _observer;
     glm::vec2 _position{0.0f};
     bool _wentDown = false;

@@ -1,23 +1,51 @@
 #include "engine/Preferences.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
+
+#include "engine/DataFiles.h"
+#include "engine/JsonText.h"
 
 namespace engine {
 
-Preferences::Preferences(std::filesystem::path file, Log& log) : _file(std::move(file)), _log(log) { Load(); }
+Preferences::Preferences(std::filesystem::path file, Log& log) : _file(std::move(file)), _log(log) {}
 
-void Preferences::Load() {
+std::map<std::string, std::string>& Preferences::Values() const {
+    if (!_loaded) {
+        _loaded = true;
+        Load();
+    }
+    return _values;
+}
+
+void Preferences::Load() const {
+    if (_file.empty()) return;
+    const std::filesystem::path temporary = _file.string() + ".tmp";
     std::error_code ec;
-    if (_file.empty() || !std::filesystem::exists(_file, ec)) return;
-    std::ifstream in(_file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!doc.is_object()) {
-        _log.Error("[Preferences] " + _file.string() + " is not a JSON object; starting with empty preferences");
+    if (std::filesystem::exists(std::filesystem::symlink_status(temporary, ec))) {
+        // An interrupted save never replaced the file; its half-written copy is of no use.
+        std::filesystem::remove(temporary, ec);
+        _log.Info("[Preferences] removed " + temporary.string() + ", left by an interrupted save");
+    }
+    if (!std::filesystem::exists(std::filesystem::symlink_status(_file, ec))) return;
+    std::string problem;
+    nlohmann::json doc;
+    if (const auto text = ReadWholeFile(_file)) {
+        try {
+            doc = ParseJsonText(*text);
+            if (!doc.is_object()) problem = "is not a JSON object";
+        } catch (const JsonTextError& e) {
+            problem = std::string("is malformed at ") + e.what();
+        }
+    } else {
+        problem = "cannot be read";
+    }
+    if (!problem.empty()) {
+        // Kept for whoever wants to look at it; the run goes on with empty preferences and saves a new file.
+        const auto aside = SetAsideDamagedFile(_file);
+        _log.Error("[Preferences] " + _file.string() + " " + problem + "; " +
+                   (aside ? "it is kept as " + aside->filename().string() + " and " : "") +
+                   "the preferences start empty");
         return;
     }
     for (const auto& [key, value] : doc.items())
@@ -25,17 +53,17 @@ void Preferences::Load() {
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
-    auto it = _values.find(key);
+    auto it = Values().find(key);
     return it == _values.end() ? fallback : it->second;
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
-    _values[key] = value;
+    Values()[key] = value;
     _dirty = true;
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) const {
-    auto it = _values.find(key);
+    auto it = Values().find(key);
     if (it == _values.end()) return fallback;
     try {
         size_t used = 0;
@@ -49,27 +77,18 @@ int Preferences::GetInt(const std::string& key, int fallback) const {
 void Preferences::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }
 
 void Preferences::DeleteKey(const std::string& key) {
-    if (_values.erase(key)) _dirty = true;
+    if (Values().erase(key)) _dirty = true;
 }
 
 void Preferences::Save() {
     if (!_dirty || _file.empty()) return;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [k, v] : _values) doc[k] = v;
-    std::error_code ec;
-    std::filesystem::create_directories(_file.parent_path(), ec);
-    const auto tmp = _file.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2);
-        if (!out) {
-            _log.Error("[Preferences] could not write " + tmp);
-            return;
-        }
-    }
-    std::filesystem::rename(tmp, _file, ec);
-    if (ec) {
-        _log.Error("[Preferences] could not replace " + _file.string() + ": " + ec.message());
+    // A value that is not UTF-8 is stored with its bad bytes replaced rather than not stored at all.
+    const std::string error =
+        ReplaceFileContents(_file, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (!error.empty()) {
+        _log.Error("[Preferences] " + error);
         return;
     }
     _dirty = false;

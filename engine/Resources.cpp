@@ -17,24 +17,33 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
     auto b = _templateBuilders.find(path);
     if (b == _templateBuilders.end()) return nullptr;
     const auto slash = path.find_last_of('/');
-    GameObject& root = _world.CreateTemplateRoot(slash == std::string::npos ? path : path.substr(slash + 1), b->second.second);
+    GameObject& root =
+        _world.CreateTemplateRoot(slash == std::string::npos ? path : path.substr(slash + 1), b->second.second);
     b->second.first(root);
     _templates[path] = &root;
     return &root;
 }
 
 std::optional<std::filesystem::path> Resources::Locate(const std::string& path) const {
-    if (_assetRoot.empty() || path.empty()) return std::nullopt;
+    if (path.empty()) return std::nullopt;
     const std::filesystem::path rel(path);
     if (rel.is_absolute()) return std::nullopt;
     for (const auto& part : rel)
         if (part == "..") return std::nullopt;
     std::error_code ec;
-    for (const char* ext : {".json", ".txt", ".tsv", ""}) {
-        auto candidate = _assetRoot / (path + ext);
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    for (const auto* root : {&_assetRoot, &_fallbackRoot}) {
+        if (root->empty()) continue;
+        for (const char* ext : {".json", ".txt", ".tsv", ""}) {
+            auto candidate = *root / (path + ext);
+            if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        }
     }
     return std::nullopt;
+}
+
+void Resources::ReportAssetError(const std::string& message) {
+    _assetErrors.push_back(message);
+    _world.GetLog().Error(message);
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) const {
@@ -57,7 +66,8 @@ std::shared_ptr<void> Resources::LoadErased(const std::string& path, std::type_i
     return asset;
 }
 
-std::shared_ptr<AsyncOperation> Resources::LoadAsyncErased(const std::string& /*path*/, std::function<std::any()> load) {
+std::shared_ptr<AsyncOperation> Resources::LoadAsyncErased(const std::string& /*path*/,
+                                                           std::function<std::any()> load) {
     auto op = std::make_shared<AsyncOperation>(_world);
     // The load finishes between frames, never inside the call that started it.
     _world.Post([op, load = std::move(load)] {

@@ -26,6 +26,9 @@ public:
 
     void SetAssetRoot(std::filesystem::path root) { _assetRoot = std::move(root); }
     const std::filesystem::path& AssetRoot() const { return _assetRoot; }
+    // Where a file the asset root does not hold is looked for next (empty: nowhere).
+    void SetFallbackAssetRoot(std::filesystem::path root) { _fallbackRoot = std::move(root); }
+    const std::filesystem::path& FallbackAssetRoot() const { return _fallbackRoot; }
 
     // A template is built once, on its first load, and then kept (never awake) for Instantiate.
     void RegisterTemplate(std::string path, TemplateBuilder builder, bool uiRoot = false);
@@ -38,9 +41,8 @@ public:
 
     template <class T>
     void RegisterLoader(std::function<std::shared_ptr<T>(Resources&, const std::string& path)> loader) {
-        _loaders[typeid(T)] = [loader = std::move(loader)](Resources& r, const std::string& p) -> std::shared_ptr<void> {
-            return loader(r, p);
-        };
+        _loaders[typeid(T)] = [loader = std::move(loader)](
+                                  Resources& r, const std::string& p) -> std::shared_ptr<void> { return loader(r, p); };
     }
     // Puts an asset in place at a path (replacing a cached one).
     template <class T>
@@ -52,13 +54,18 @@ public:
     // nullptr when there is none.
     template <class T>
     std::shared_ptr<T> Load(const std::string& path) {
-        if constexpr (requires(Resources& r, const std::string& p) { T::LoadResource(r, p); }) {
+        if constexpr (requires(Resources & r, const std::string& p) { T::LoadResource(r, p); }) {
             if (!_loaders.count(typeid(T)))
                 RegisterLoader<T>([](Resources& r, const std::string& p) { return T::LoadResource(r, p); });
         }
         return std::static_pointer_cast<T>(LoadErased(path, typeid(T)));
     }
     World& GetWorld() const { return _world; }
+    // A data asset that exists but cannot be used: the message (naming the file and the place in it) goes to
+    // the error log and is kept, so that the game can also show it on screen.
+    void ReportAssetError(const std::string& message);
+    // Every asset error reported so far, oldest first.
+    const std::vector<std::string>& AssetErrors() const { return _assetErrors; }
     // Completes on a later frame; Result() holds a std::shared_ptr<T> (null when missing).
     template <class T>
     std::shared_ptr<AsyncOperation> LoadAsync(const std::string& path) {
@@ -81,6 +88,8 @@ private:
 
     World& _world;
     std::filesystem::path _assetRoot;
+    std::filesystem::path _fallbackRoot;
+    std::vector<std::string> _assetErrors;
     std::unordered_map<std::string, std::pair<TemplateBuilder, bool>> _templateBuilders;
     std::unordered_map<std::string, GameObject*> _templates;
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(Resources&, const std::string&)>> _loaders;

@@ -99,21 +99,28 @@ Rect RectTransform::CanvasRect() const {
 }
 
 void HorizontalLayoutGroup::ApplyLayout() {
-    std::vector<RectTransform*> items;
+    // Two passes over the children rather than a list of them: laying out runs every frame and allocates nothing.
+    const auto placed = [](Transform* child) -> RectTransform* {
+        auto* rt = dynamic_cast<RectTransform*>(child);
+        return rt && rt->GetGameObject().ActiveSelf() && !rt->GetGameObject().IsDestroyRequested() ? rt : nullptr;
+    };
+    int count = 0;
+    float total = paddingLeft + paddingRight;
     for (Transform* child : GetTransform().Children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child);
-            rt && rt->GetGameObject().ActiveSelf() && !rt->GetGameObject().IsDestroyRequested())
-            items.push_back(rt);
-    if (items.empty()) return;
-    float total = paddingLeft + paddingRight + spacing * static_cast<float>(items.size() - 1);
-    for (auto* rt : items) total += rt->SizeDelta().x;
+        if (RectTransform* rt = placed(child)) {
+            total += rt->SizeDelta().x;
+            ++count;
+        }
+    if (count == 0) return;
+    total += spacing * static_cast<float>(count - 1);
     float x = -total * 0.5f + paddingLeft;
-    for (auto* rt : items) {
-        rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-        const float w = rt->SizeDelta().x;
-        rt->SetAnchoredPosition({x + w * rt->pivot.x, rt->AnchoredPosition().y});
-        x += w + spacing;
-    }
+    for (Transform* child : GetTransform().Children())
+        if (RectTransform* rt = placed(child)) {
+            rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+            const float w = rt->SizeDelta().x;
+            rt->SetAnchoredPosition({x + w * rt->pivot.x, rt->AnchoredPosition().y});
+            x += w + spacing;
+        }
 }
 
 float UIQueries::GroupAlpha(const GameObject& object) {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/DataFiles.h"
 #include "engine/Input.h"
 #include "engine/RxFrame.h"
 #include "engine/Task.h"
@@ -20,6 +21,7 @@ World::World(WorldOptions options) : _options(std::move(options)), _random(_opti
     for (Log::Sink& sink : _options.logSinks) _log.AddSink(std::move(sink));
     _options.logSinks.clear();
     _resources.SetAssetRoot(_options.assetRoot);
+    _resources.SetFallbackAssetRoot(_options.fallbackAssetRoot);
     _preferences = std::make_unique<Preferences>(
         _options.dataDir.empty() ? std::filesystem::path{} : _options.dataDir / "prefs.json", _log);
     // The per-frame systems tick in a fixed order, whatever the game happens to use first.
@@ -39,13 +41,35 @@ World::~World() {
     detail::DropWaitingTasks(*this);
 }
 
+namespace {
+
+// A device identifier as this game writes one: a line of printable ASCII.
+bool IsUsableDeviceId(std::string_view id) {
+    if (id.empty() || id.size() > 256) return false;
+    for (const char c : id)
+        if (c < '!' || c > '~') return false;
+    return true;
+}
+
+}  // namespace
+
 const std::string& World::DeviceId() {
     if (!_deviceId.empty()) return _deviceId;
-    std::error_code ec;
     const auto file = _options.dataDir.empty() ? std::filesystem::path{} : _options.dataDir / "device-id";
-    if (!file.empty() && std::filesystem::exists(file, ec)) {
-        std::ifstream in(file);
-        std::getline(in, _deviceId);
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        const auto text = ReadWholeFile(file);
+        std::string_view line = text ? std::string_view(*text) : std::string_view();
+        line = line.substr(0, line.find('\n'));
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (IsUsableDeviceId(line)) {
+            _deviceId = line;
+        } else {
+            // The old identifier is kept for whoever wants to look at it; this device gets a new one.
+            const auto aside = SetAsideDamagedFile(file);
+            _log.Error("[DeviceId] " + file.string() + " does not hold a device identifier; " +
+                       (aside ? "it is kept as " + aside->filename().string() + " and " : "") + "a new one is made");
+        }
     }
     if (_deviceId.empty()) {
         std::random_device rd;
@@ -53,8 +77,8 @@ const std::string& World::DeviceId() {
         for (int i = 0; i < 4; ++i) id += fmt::format("{:08x}", rd());
         _deviceId = id;
         if (!file.empty()) {
-            std::filesystem::create_directories(_options.dataDir, ec);
-            std::ofstream(file) << _deviceId << '\n';
+            if (const std::string error = ReplaceFileContents(file, _deviceId + "\n"); !error.empty())
+                _log.Error("[DeviceId] " + error + "; the device identifier lasts for this run only");
         }
     }
     return _deviceId;

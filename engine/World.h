@@ -45,6 +45,8 @@ struct WorldOptions {
     float screenHeight = 1920;
     // Log sinks attached before the world does anything, so that they also see what its construction reports.
     std::vector<Log::Sink> logSinks;
+    // Where an asset that assetRoot lacks is found instead (empty: nowhere).
+    std::filesystem::path fallbackAssetRoot;
 };
 
 class SceneLoadError : public std::runtime_error {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/JsonText.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 
@@ -26,10 +27,14 @@ std::string SceneSettings::GetDisplayGameName(int index) const {
 }
 
 SceneSettings SceneSettings::Parse(std::string_view json) {
-    const auto doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded()) throw std::invalid_argument("it is not valid JSON");
+    nlohmann::json doc;
+    try {
+        doc = engine::ParseJsonText(json);
+    } catch (const engine::JsonTextError& e) {
+        throw std::invalid_argument(e.what());
+    }
     if (!doc.is_object() || !doc.contains("dataTable") || !doc["dataTable"].is_array())
-        throw std::invalid_argument("it has no \"dataTable\" array");
+        throw std::invalid_argument("/dataTable: there is no \"dataTable\" array");
     SceneSettings settings;
     for (size_t i = 0; i < doc["dataTable"].size(); ++i) {
         const auto& entry = doc["dataTable"][i];
@@ -38,8 +43,7 @@ SceneSettings SceneSettings::Parse(std::string_view json) {
              {std::pair{"displayName", &chunk.displayName}, std::pair{"sceneObject", &chunk.sceneObject},
               std::pair{"sceneName", &chunk.sceneName}}) {
             if (!entry.is_object() || !entry.contains(key)) continue;
-            if (!entry[key].is_string())
-                throw std::invalid_argument(fmt::format("entry {} has a \"{}\" that is not text", i, key));
+            if (!entry[key].is_string()) throw std::invalid_argument(fmt::format("/dataTable/{}/{}: not text", i, key));
             *field = entry[key].get<std::string>();
         }
         settings.dataTable.push_back(std::move(chunk));
@@ -53,7 +57,9 @@ std::shared_ptr<SceneSettings> SceneSettings::LoadResource(engine::Resources& re
     try {
         return std::make_shared<SceneSettings>(Parse(*text));
     } catch (const std::invalid_argument& e) {
-        resources.GetWorld().GetLog().Error(fmt::format("[SceneSettings] '{}' cannot be used: {}", path, e.what()));
+        const auto file = resources.Locate(path);
+        resources.ReportAssetError(fmt::format("[SceneSettings] {} ({}) cannot be used: it is malformed at {}", path,
+                                               file ? file->string() : path, e.what()));
         return nullptr;
     }
 }

@@ -1,11 +1,14 @@
 #include "services/AnalyticsClient.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 
-#include <fmt/format.h>
+#include "engine/DataFiles.h"
+#include "engine/JsonText.h"
 
 namespace services {
 
@@ -29,17 +32,49 @@ void AnalyticsClient::SendLevelEvent(const char* name, int level, int attempt) {
 
 void AnalyticsClient::HideDebugPanel() { _world.GetLog().Info("[Analytics] HideDebugPanel"); }
 
+void AnalyticsClient::SetAsideDamagedLog(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+    const auto text = engine::ReadWholeFile(path);
+    std::string problem = text ? "" : "cannot be read";
+    if (text) {
+        size_t start = 0;
+        for (size_t line = 1; start < text->size() && problem.empty(); ++line) {
+            const size_t end = text->find('\n', start);
+            if (end == std::string::npos) {
+                problem = fmt::format("ends in a cut-off line {}", line);
+                break;
+            }
+            try {
+                if (!engine::ParseJsonText(std::string_view(*text).substr(start, end - start)).is_object())
+                    problem = fmt::format("holds a line {} that is not an event", line);
+            } catch (const engine::JsonTextError& e) {
+                problem = fmt::format("holds a line {} that is not an event ({})", line, e.what());
+            }
+            start = end + 1;
+        }
+    }
+    if (problem.empty()) return;
+    const auto aside = engine::SetAsideDamagedFile(path);
+    _world.GetLog().Error(fmt::format("[Analytics] {} {}; {}a new log starts", path.string(), problem,
+                                      aside ? "it is kept as " + aside->filename().string() + " and " : ""));
+}
+
 void AnalyticsClient::Append(const nlohmann::ordered_json& event) {
     const auto path = FilePath();
     if (path.empty()) return;
+    if (!_checked) {
+        // Once a run, so that a line cut off by a crash does not run into the events written after it.
+        _checked = true;
+        SetAsideDamagedLog(path);
+    }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (out) out << event.dump() << '\n' << std::flush;
     if (!out)
-        _world.GetLog().Error(
-            fmt::format("[Analytics] could not append to {} ({}); the event {} is lost", path.string(),
-                        std::strerror(errno), event.dump()));
+        _world.GetLog().Error(fmt::format("[Analytics] could not append to {} ({}); the event {} is lost",
+                                          path.string(), std::strerror(errno), event.dump()));
 }
 
 }  // namespace services

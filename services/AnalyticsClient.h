@@ -1,8 +1,7 @@
 #pragma once
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/World.h"
 
@@ -10,7 +9,8 @@ namespace services {
 
 // The analytics service, kept locally: every event is one JSON object on its own line of analytics.jsonl in the
 // data directory, written and flushed when it is sent. Without a data directory nothing is written. A failed write
-// is logged and never raised, so that reporting cannot break play.
+// is logged and never raised, so that reporting cannot break play. A log with a line that is not an event (a
+// crash cut it off) is set aside as "analytics.jsonl.unreadable" before the run's first event, with one log line.
 class AnalyticsClient final : public engine::WorldSystem {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
@@ -31,8 +31,10 @@ public:
 private:
     void SendLevelEvent(const char* name, int level, int attempt);
     void Append(const nlohmann::ordered_json& event);
+    void SetAsideDamagedLog(const std::filesystem::path& path);
 
     engine::World& _world;
+    bool _checked = false;
 };
 
 }  // namespace services

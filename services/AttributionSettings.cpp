@@ -8,10 +8,11 @@ namespace services {
 AttributionSettings AttributionSettings::Parse(std::string_view json) {
     const auto object = settings_json::ParseObject(json);
     if (!object.contains("_appToken") || !object["_appToken"].is_object())
-        throw std::invalid_argument("\"_appToken\" must be an object");
+        throw std::invalid_argument("/_appToken: \"_appToken\" must be an object");
     const auto& token = object["_appToken"];
-    return AttributionSettings(PlatformDependString(settings_json::RequireString(token, "_iosValue"),
-                                                    settings_json::RequireString(token, "_androidValue")));
+    return AttributionSettings(
+        PlatformDependString(settings_json::RequireString(token, "_iosValue", "/_appToken"),
+                             settings_json::RequireString(token, "_androidValue", "/_appToken")));
 }
 
 std::shared_ptr<AttributionSettings> AttributionSettings::LoadResource(engine::Resources& resources,

@@ -24,12 +24,18 @@ void FadeMask::ApplyAlpha() {
 
 void FadeMask::ShowFadeMask(std::function<void()> onComplete) {
     EnsureAwake();
-    if (maskImage) maskImage->SetEnabled(true);
+    if (maskImage) {
+        maskImage->SetEnabled(true);
+        // A covering screen takes the presses, so nothing below reacts while a scene changes.
+        maskImage->raycastTarget = true;
+    }
     Fade(1.0f, std::move(onComplete));
 }
 
 void FadeMask::HideFadeMask(std::function<void()> onCompleted) {
     EnsureAwake();
+    // What is being uncovered takes presses at once: the player need not wait for the picture to clear.
+    if (maskImage) maskImage->raycastTarget = false;
     Fade(0.0f, [this, onCompleted = std::move(onCompleted)] {
         if (maskImage) maskImage->SetEnabled(false);
         if (onCompleted) onCompleted();

@@ -65,7 +65,11 @@ std::string PosixFileSystem::Read(const std::filesystem::path& path) const {
 
 void PosixFileSystem::Write(const std::filesystem::path& path, std::string_view bytes) {
     // The save is the player's alone.
-    FileDescriptor file(OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // An empty folder where the file goes holds nothing; it makes way.
+    if (fd < 0 && errno == EISDIR && ::rmdir(path.c_str()) == 0)
+        fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    FileDescriptor file(fd);
     if (file.Get() < 0) Fail("cannot create", path);
     size_t done = 0;
     while (done < bytes.size()) {
@@ -94,7 +98,10 @@ void PosixFileSystem::Rename(const std::filesystem::path& from, const std::files
 }
 
 void PosixFileSystem::Remove(const std::filesystem::path& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("cannot delete", path);
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
+    // An empty folder goes too; one with files in it is never deleted.
+    if ((errno == EISDIR || errno == EPERM) && ::rmdir(path.c_str()) == 0) return;
+    Fail("cannot delete", path);
 }
 
 }  // namespace userdata

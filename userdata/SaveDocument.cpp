@@ -2,48 +2,13 @@
 
 #include <cstdint>
 
+#include "engine/DataFiles.h"
+
 namespace userdata {
 namespace {
 
 constexpr std::string_view LeftCurlyQuote = "\xE2\x80\x9C";
 constexpr std::string_view RightCurlyQuote = "\xE2\x80\x9D";
-
-bool IsValidUtf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        size_t length = 0;
-        uint32_t codePoint = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            codePoint = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            codePoint = lead & 0x0Fu;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            codePoint = lead & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xC0u) != 0x80u) return false;
-            codePoint = (codePoint << 6) | (next & 0x3Fu);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000) ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 class Reader {
 public:
@@ -256,7 +221,7 @@ DocumentValue DocumentValue::StringEntry(std::string value) {
 }
 
 std::optional<SaveDocument> SaveDocument::Parse(std::string_view text) {
-    if (!IsValidUtf8(text)) return std::nullopt;
+    if (!engine::IsValidUtf8(text)) return std::nullopt;
     return Reader(text).Document();
 }
 

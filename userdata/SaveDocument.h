@@ -37,7 +37,8 @@ public:
     std::vector<DocumentMember> members;
 
     // The document, or none when the text is not one: invalid UTF-8, a syntax error, an unknown escape,
-    // anything after the final brace.
+    // anything but white space (space, tab, line feed, carriage return) after the final brace. The writer puts
+    // nothing after it; a line end that an editor adds on saving the text still reads.
     static std::optional<SaveDocument> Parse(std::string_view text);
     std::string Write() const;
     // The string under `key` when that member is a string entry.

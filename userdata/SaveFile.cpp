@@ -44,15 +44,36 @@ void SaveFile::RestoreBackup() {
     FlushDirectory();
 }
 
-void SaveFile::SetAside() {
-    _fileSystem->Rename(_path, UnreadablePath());
-    FlushDirectory();
+template <class Keep>
+std::filesystem::path SaveFile::KeepAside(Keep keep) {
+    try {
+        keep(UnreadablePath());
+        return UnreadablePath();
+    } catch (const FileSystemError&) {
+        // Something that is not a file is in the way (a folder of that name); the bytes go to a free name.
+    }
+    for (int n = 2; n < 100; ++n) {
+        const std::filesystem::path numbered = UnreadablePath().string() + "." + std::to_string(n);
+        if (_fileSystem->Exists(numbered)) continue;
+        keep(numbered);
+        return numbered;
+    }
+    throw FileSystemError("no free name to keep " + _path.string() + " aside");
 }
 
-void SaveFile::CopyAside() {
-    _fileSystem->Write(UnreadablePath(), _fileSystem->Read(_path));
-    _fileSystem->Flush(UnreadablePath());
+std::filesystem::path SaveFile::SetAside() {
+    const auto kept = KeepAside([this](const std::filesystem::path& to) { _fileSystem->Rename(_path, to); });
     FlushDirectory();
+    return kept;
+}
+
+std::filesystem::path SaveFile::CopyAside() {
+    const auto kept = KeepAside([this](const std::filesystem::path& to) {
+        _fileSystem->Write(to, _fileSystem->Read(_path));
+        _fileSystem->Flush(to);
+    });
+    FlushDirectory();
+    return kept;
 }
 
 void SaveFile::WriteString(std::string_view key, std::string_view value) {
@@ -72,7 +93,7 @@ void SaveFile::WriteString(std::string_view key, std::string_view value) {
     _fileSystem->Write(TemporaryPath(), SaveCipher::Encrypt(document.Write(), _password));
     // On disk before it replaces anything, so that a power cut cannot leave an empty save in place.
     _fileSystem->Flush(TemporaryPath());
-    if (setAside) _fileSystem->Rename(_path, UnreadablePath());
+    if (setAside) KeepAside([this](const std::filesystem::path& to) { _fileSystem->Rename(_path, to); });
     Commit();
 }
 

@@ -47,14 +47,18 @@ public:
     void WriteString(std::string_view key, std::string_view value);
     // Puts the backup back in place when the save file is missing (a write cut off between its renames).
     void RestoreBackup();
-    // Moves the save file to UnreadablePath(), replacing an older one there.
-    void SetAside();
-    // Copies the save file to UnreadablePath(), replacing an older one there; the file itself stays, so that
-    // the next write still carries its other members over.
-    void CopyAside();
+    // Moves the save file to UnreadablePath(), replacing an older one there (or, when a folder is in the way,
+    // to the first free "<path>.unreadable.N").
+    // Answers where the file went.
+    std::filesystem::path SetAside();
+    // Copies the save file aside in the same way; the file itself stays, so that the next write still carries
+    // its other members over.
+    std::filesystem::path CopyAside();
 
 private:
     std::optional<SaveDocument> ReadDocument(const std::filesystem::path& path) const;
+    template <class Keep>
+    std::filesystem::path KeepAside(Keep keep);
     void Commit();
     void FlushDirectory();
 

@@ -90,12 +90,9 @@ std::optional<std::string> SaveManagerBehaviour::ReadUserJson() {
 void SaveManagerBehaviour::ReportUnusableSave(const std::string& reason, bool unreadable) {
     auto& log = WorldLog();
     try {
-        if (unreadable)
-            _saveFile->SetAside();
-        else
-            _saveFile->CopyAside();
+        const auto kept = unreadable ? _saveFile->SetAside() : _saveFile->CopyAside();
         log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; it is kept as {} and a new player starts",
-                              _saveFile->Path().string(), reason, _saveFile->UnreadablePath().string()));
+                              _saveFile->Path().string(), reason, kept.string()));
     } catch (const FileSystemError& e) {
         log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; a new player starts ({})", _saveFile->Path().string(),
                               reason, e.what()));

@@ -36,8 +36,14 @@ public:
             const auto json = ReadUserJson();
             if (!json) return nullptr;
             auto data = std::make_shared<T>();
-            if (!data->FromJson(*json)) {
-                ReportUnusableSave("holds malformed player data", false);
+            std::string error;
+            bool read = false;
+            if constexpr (requires { data->FromJson(*json, error); })
+                read = data->FromJson(*json, error);
+            else
+                read = data->FromJson(*json);
+            if (!read) {
+                ReportUnusableSave("holds malformed player data" + (error.empty() ? "" : " (" + error + ")"), false);
                 return nullptr;
             }
             if constexpr (requires { data->AttachLog(WorldLog()); }) data->AttachLog(WorldLog());

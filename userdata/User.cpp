@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
+#include "engine/JsonText.h"
+
 namespace userdata {
 namespace {
 
@@ -16,30 +18,39 @@ T WrappingAdd(T a, T b) {
     return static_cast<T>(static_cast<U>(a) + static_cast<U>(b));
 }
 
-bool ReadMember(const nlohmann::json& object, const char* name, std::string& out) {
+// A member of the wrong type: where and what was expected.
+struct MemberError {
+    std::string text;
+};
+
+void ReadMember(const nlohmann::json& object, const char* name, std::string& out) {
     auto it = object.find(name);
-    if (it == object.end()) return true;
-    if (!it->is_string()) return false;
+    if (it == object.end()) return;
+    if (!it->is_string())
+        throw MemberError{fmt::format("/state/{}: expected a string, found {}", name, it->type_name())};
     out = it->get<std::string>();
-    return true;
 }
 
 template <class T>
 requires std::is_integral_v<T>
-bool ReadMember(const nlohmann::json& object, const char* name, T& out) {
+void ReadMember(const nlohmann::json& object, const char* name, T& out) {
     auto it = object.find(name);
-    if (it == object.end()) return true;
+    if (it == object.end()) return;
+    const auto fail = [&] {
+        throw MemberError{fmt::format("/state/{}: expected an integer from {} to {}, found {}", name,
+                                      std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                                      it->is_primitive() ? it->dump() : std::string(it->type_name()))};
+    };
     if (it->is_number_unsigned()) {
         const auto value = it->get<uint64_t>();
-        if (value > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+        if (value > static_cast<uint64_t>(std::numeric_limits<T>::max())) fail();
         out = static_cast<T>(value);
-        return true;
+        return;
     }
-    if (!it->is_number_integer()) return false;
+    if (!it->is_number_integer()) fail();
     const auto value = it->get<int64_t>();
-    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) return false;
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) fail();
     out = static_cast<T>(value);
-    return true;
 }
 
 }  // namespace
@@ -147,17 +158,42 @@ std::string User::ToJson() const {
 }
 
 bool User::FromJson(std::string_view json) {
-    const auto parsed = nlohmann::json::parse(json, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return false;
+    std::string error;
+    return FromJson(json, error);
+}
+
+bool User::FromJson(std::string_view json, std::string& error) {
+    nlohmann::json parsed;
+    try {
+        parsed = engine::ParseJsonText(json);
+    } catch (const engine::JsonTextError& e) {
+        error = e.what();
+        return false;
+    }
+    if (!parsed.is_object()) {
+        error = fmt::format("/: expected an object, found {}", parsed.type_name());
+        return false;
+    }
     UserState read = state;
     if (auto it = parsed.find("state"); it != parsed.end()) {
         const auto& s = *it;
-        if (!s.is_object()) return false;
-        if (!ReadMember(s, "name", read.name) || !ReadMember(s, "token", read.token) ||
-            !ReadMember(s, "gameLevel", read.gameLevel) || !ReadMember(s, "gameStage", read.gameStage) ||
-            !ReadMember(s, "playerRank", read.playerRank) || !ReadMember(s, "exp", read.exp) ||
-            !ReadMember(s, "migrationVer", read.migrationVer) || !ReadMember(s, "tryLevelCount", read.tryLevelCount))
+        if (!s.is_object()) {
+            error = fmt::format("/state: expected an object, found {}", s.type_name());
             return false;
+        }
+        try {
+            ReadMember(s, "name", read.name);
+            ReadMember(s, "token", read.token);
+            ReadMember(s, "gameLevel", read.gameLevel);
+            ReadMember(s, "gameStage", read.gameStage);
+            ReadMember(s, "playerRank", read.playerRank);
+            ReadMember(s, "exp", read.exp);
+            ReadMember(s, "migrationVer", read.migrationVer);
+            ReadMember(s, "tryLevelCount", read.tryLevelCount);
+        } catch (const MemberError& e) {
+            error = e.text;
+            return false;
+        }
     }
     state = std::move(read);
     return true;

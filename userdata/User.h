@@ -62,6 +62,9 @@ public:
 
     std::string ToJson() const override;
     bool FromJson(std::string_view json) override;
+    // As FromJson; when it answers false, `error` says where and why ("line 1, column 9: ..." for text that is
+    // not JSON, "/state/token: ..." for a member of the wrong type).
+    bool FromJson(std::string_view json, std::string& error);
 
 private:
     std::shared_ptr<const IPlayerRankConfig> _playerRankConfig;

@@ -23,8 +23,10 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return out;
 }
 
+// A number as a spreadsheet or a program may write it: an optional sign, '+' included.
 template <class T>
 bool ParseNumber(std::string_view token, T& value) {
+    if (token.size() > 1 && token[0] == '+' && token[1] != '-' && token[1] != '+') token.remove_prefix(1);
     const char* end = token.data() + token.size();
     auto [ptr, ec] = std::from_chars(token.data(), end, value);
     return ec == std::errc() && ptr == end;
@@ -34,6 +36,8 @@ bool ParseNumber(std::string_view token, T& value) {
 
 PointerScript PointerScript::Parse(std::string_view text, const std::string& sourceName) {
     PointerScript script;
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNumber = 0;
     int64_t lastFrame = 1;
     size_t start = 0;

@@ -5,7 +5,8 @@
 //   FRAME   the frame the event reaches the game in, 1 for the first frame; frames never go back
 //   ACTION  down, move or up
 //   X Y     the position in reference pixels (1080 x 1920 portrait), y growing upward
-// '#' starts a comment that runs to the end of the line; blank lines are ignored.
+// '#' starts a comment that runs to the end of the line; blank lines are ignored. Numbers may carry a sign
+// ('+5' is 5); a UTF-8 byte-order mark at the start of the file and carriage returns at line ends are ignored.
 #include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>

@@ -197,7 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "/configs/0/gradeData/0/targetMaterial"},
         MalformedCase{"VersionNotInteger", R"({"fileVersion": 1.5, "configs": []})", "/fileVersion"},
         MalformedCase{"BadUtf8", "{\"configs\": [{\"itemType\": \"Ship\", \"dataName\": \"\xC3\"}]}",
-                      "line 1, column 49"}),
+                      "line 1, column 49"},
+        MalformedCase{"NumberTooLargeForADouble", "{\"configs\": [],\n \"fileVersion\": 1e400}", "line 2, column 17"},
+        MalformedCase{"NestedTooDeep",
+                      "{\"configs\": "
+                      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]"
+                      "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+                      "line 1, column 76"}),
     configtest::CaseName());
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {

@@ -429,6 +429,10 @@ INSTANTIATE_TEST_SUITE_P(
             "HugeNumber",
             R"({"levels": [{"largeLevelHeader": {"smallLvPositions": [{"offsetPosition": [1, 2, 1e300]}]}}]})",
             "/levels/0/largeLevelHeader/smallLvPositions/0/offsetPosition/2"},
+        MalformedCase{
+            "NumberTooLargeForADouble",
+            R"({"levels": [{"largeLevelHeader": {"smallLvPositions": [{"offsetPosition": [1, 2, 1e400]}]}}]})",
+            "line 1, column 82"},
         MalformedCase{"MisspeltField", R"({"levels": [{"smallLevel": []}]})", "/levels/0/smallLevel"},
         MalformedCase{"FieldNameNeedsEscaping", R"({"levels": [{"a/b~c": 1}]})", "/levels/0/a~1b~0c"}),
     configtest::CaseName());

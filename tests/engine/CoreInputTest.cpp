@@ -141,7 +141,8 @@ TEST(Preferences, SurviveARestartOnceSavedAndIgnoreADamagedFile) {
     EXPECT_EQ(again.DeviceId(), firstDevice) << "the device id is stable";
     std::ofstream(dir.Path() / "prefs.json") << "{broken";
     testkit::ErrorWatch errors;
-    errors.Expect("[Preferences] " + (dir.Path() / "prefs.json").string() + " is not a JSON object");
+    errors.Expect("[Preferences] " + (dir.Path() / "prefs.json").string() +
+                  " is malformed at line 1, column 2: syntax error while parsing object key");
     engine::World damaged(engine::WorldOptions{.dataDir = dir.Path(), .logSinks = {errors.Sink()}});
     EXPECT_FALSE(damaged.GetPreferences().HasKey("id"));
 }

@@ -156,6 +156,23 @@ TEST_F(SnapshotTest, RectsAreReferencePixelsThroughCanvasAndCamera) {
     EXPECT_TRUE(Snapshot::Take(h.World()).at("objects").at(5).at("rect").is_null());
 }
 
+TEST_F(SnapshotTest, WorldSpaceCanvasIsSeenThroughTheCamera) {
+    World& w = h.World();
+    GameObject& board = w.CreateUIObject("Board");
+    Canvas& canvas = board.AddComponent<Canvas>();
+    canvas.renderMode = eCanvasRenderMode::WorldSpace;
+    board.GetRectTransform()->SetSizeDelta({200, 100});
+    // 100 canvas units a world unit, centred one unit right of the camera.
+    board.GetTransform().SetPosition({1, 0, 0});
+    board.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    // From the board's bottom-left corner (-100, -50): canvas x -50..0, y -50..0.
+    AddElement(w, "Cell", board.GetTransform(), {50, 0, 50, 50});
+    h.Step();
+    const Json s = Snapshot::Take(w);
+    EXPECT_EQ(ObjectAt(s, "Board")["rect"], Json({540 + 192 - 192, 960 - 96, 384, 192}));
+    EXPECT_EQ(ObjectAt(s, "Board/Cell")["rect"], Json({540 + 192 - 96, 960 - 96, 96, 96}));
+}
+
 TEST_F(SnapshotTest, ComponentsDescribeTheirStateUnderTheirClassNames) {
     const Json s = Snapshot::Take(h.World());
     const Json& button = ObjectAt(s, "Canvas/Panel/PauseButton")["components"];

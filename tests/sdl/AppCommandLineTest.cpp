@@ -45,7 +45,7 @@ TEST_F(AppCommandLine, HelpListsEveryFlagAndTheScriptFormat) {
     const std::string help = app.Out();
     for (const char* flag : {"--headless", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir",
                              "--screenshot", "--screenshot-dir", "--screenshot-every", "--script", "--log", "--font",
-                             "--emoji-font", "--dump-scene", "--dump-dir", "--dump-every", "--record"})
+                             "--emoji-font", "--dump-scene", "--dump-dir", "--dump-every", "--record", "--assets"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(help.find("FRAME down|move|up X Y"), std::string::npos);
 }
@@ -79,6 +79,7 @@ TEST_F(AppCommandLine, BadInputIsOneLineAndANonZeroExit) {
         {{"--headless", "--frames", "2", "--screenshot", blocked}, 1, "cannot be made"},
         {{"--headless", "--frames", "2", "--font", script.string()}, 1, "cannot be opened"},
         {{"--headless", "--frames", "2", "--log", blocked}, 1, "the log file"},
+        {{"--headless", "--frames", "2", "--assets", (_dir.Path() / "nowhere").string()}, 2, "--assets"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.arguments;
@@ -88,6 +89,35 @@ TEST_F(AppCommandLine, BadInputIsOneLineAndANonZeroExit) {
         const std::string err = app.Err();
         EXPECT_NE(err.find(c.expected), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+TEST_F(AppCommandLine, AnotherAssetFolderPlaysAndItsMalformedAssetShowsOnScreenAndInTheLog) {
+    // The folder holds one settings asset, malformed; the rest come from the game's own assets.
+    const auto assets = _dir.Path() / "assets";
+    std::filesystem::create_directories(assets / "Settings");
+    std::ofstream(assets / "Settings" / "AdMediationSettings.json") << "{\n  \"_sdkKey\": 1e400\n}\n";
+    const auto shot = _dir.Path() / "out.png";
+    for (const bool byEnvironment : {false, true}) {
+        std::vector<std::string> args{"--headless",  "--frames",   "5",      "--screenshot",
+                                      shot.string(), "--data-dir", DataDir()};
+        if (!byEnvironment) args.insert(args.end(), {"--assets", assets.string()});
+        AppProcess app(args, byEnvironment ? AppProcess::Environment{{"BRINVALE_ASSETS", assets.string()}}
+                                           : AppProcess::Environment{});
+        ASSERT_EQ(app.Wait(), 0) << app.Err();
+        EXPECT_NE(app.Err().find((assets / "Settings" / "AdMediationSettings.json").string() +
+                                 " at line 2, column 14: number overflow parsing '1e400'"),
+                  std::string::npos)
+            << app.Err();
+        EXPECT_NE(app.Out().find("[Attribution] Start appToken=(29 characters)"), std::string::npos)
+            << "the attribution settings the folder lacks come from the game's own assets";
+        // The error panel across the top of the screen: dark red behind light text, the rest of the screen not.
+        const auto image = engine::sdl::LoadPng(shot);
+        const glm::ivec4 panel = image.Channels(1070, 8);
+        EXPECT_GT(panel.r, 80);
+        EXPECT_LT(panel.g, 30);
+        const glm::ivec4 below = image.Channels(1070, 1000);
+        EXPECT_LT(below.r, 60);
     }
 }
 

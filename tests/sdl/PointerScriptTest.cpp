@@ -25,6 +25,18 @@ TEST(PointerScript, ReadsEventsWithCommentsAndBlankLines) {
     EXPECT_EQ(script.Events()[2].frame, 4);
 }
 
+TEST(PointerScript, ReadsWhatEditorsAndSpreadsheetsWrite) {
+    const auto script = sdl::PointerScript::Parse(
+        "\xEF\xBB\xBF"
+        "2 down +540 -1.5e2\r\n+3 up 540 960\r\n",
+        "bom.txt");
+    ASSERT_EQ(script.Events().size(), 2u);
+    EXPECT_EQ(script.Events()[0].frame, 2);
+    EXPECT_FLOAT_EQ(script.Events()[0].position.x, 540.0f);
+    EXPECT_FLOAT_EQ(script.Events()[0].position.y, -150.0f);
+    EXPECT_EQ(script.Events()[1].frame, 3);
+}
+
 TEST(PointerScript, MalformedLineIsOneErrorNamingFileAndLine) {
     const struct {
         const char* text;
@@ -37,6 +49,12 @@ TEST(PointerScript, MalformedLineIsOneErrorNamingFileAndLine) {
         {"1 down 1 2 3\n", "s.txt:1: expected"},
         {"1 up 1 nan\n", "s.txt:1: the position"},
         {"1 up 1 2x\n", "s.txt:1: the position"},
+        {"1 up +-1 2\n", "s.txt:1: the position"},
+        {"++1 up 1 2\n", "s.txt:1: the frame '++1'"},
+        {"1 up + 2\n", "s.txt:1: the position"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "1 up 1 2\n",
+         "s.txt:1: the frame"},
         {"5 down 1 1\n\n4 up 1 1\n", "s.txt:3: frame 4 comes after frame 5"},
     };
     for (const auto& c : cases) {

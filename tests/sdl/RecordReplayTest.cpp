@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "engine/Button.h"
-#include "engine/RxFrame.h"
 #include "engine/Snapshot.h"
 #include "engine/sdl/EventInjector.h"
 #include "engine/sdl/Runner.h"
@@ -33,9 +32,8 @@ public:
 
 protected:
     void Start() override {
-        AddTo(GetComponent<Button>()->OnClickAsObservable()->Subscribe(
-                  [this](Unit) { label->text = std::to_string(++_clicks); }),
-              GetGameObject());
+        Own(GetComponent<Button>()->OnClickAsObservable()->Subscribe(
+            [this](Unit) { label->text = std::to_string(++_clicks); }));
     }
     void Update() override {
         if (GetWorld().System<Input>().GetMouseButton()) _drift += GetWorld().GetRandom().Range(0, 10);

@@ -170,15 +170,17 @@ TEST_P(MalformedSettings, AreReportedWithTheReasonAndStartUpGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedSettings,
-    ::testing::Values(
-        BadSettingsCase{"AdMediationSettings.json", "{\"_sdkKey\": 42}",
-                        "Settings/AdMediationSettings is not a valid settings asset (\"_sdkKey\" must be a string)"},
-        BadSettingsCase{"AdMediationSettings.json", "{\"_sdkKey\": ",
-                        "Settings/AdMediationSettings is not a valid settings asset (not valid JSON)"},
-        BadSettingsCase{"AttributionSettings.json", "{\"_appToken\": \"abc\"}",
-                        "Settings/AttributionSettings is not a valid settings asset (\"_appToken\" must be an object)"},
-        BadSettingsCase{"AttributionSettings.json", "{\"_appToken\": {\"_iosValue\": \"i\"}}",
-                        "(\"_androidValue\" must be a string)"}));
+    ::testing::Values(BadSettingsCase{"AdMediationSettings.json", "{\"_sdkKey\": 42}",
+                                      "AdMediationSettings.json at /_sdkKey: \"_sdkKey\" must be a string)"},
+                      BadSettingsCase{"AdMediationSettings.json",
+                                      "{\"_sdkKey\": ", "AdMediationSettings.json at line 1, column 13: "},
+                      BadSettingsCase{
+                          "AdMediationSettings.json", "{\"_sdkKey\": 1e400}",
+                          "AdMediationSettings.json at line 1, column 13: number overflow parsing '1e400')"},
+                      BadSettingsCase{"AttributionSettings.json", "{\"_appToken\": \"abc\"}",
+                                      "AttributionSettings.json at /_appToken: \"_appToken\" must be an object)"},
+                      BadSettingsCase{"AttributionSettings.json", "{\"_appToken\": {\"_iosValue\": \"i\"}}",
+                                      "at /_appToken/_androidValue: \"_androidValue\" must be a string)"}));
 
 TEST(PlatformDependString, CurrentIsTheAndroidValue) {
     const auto settings = services::AttributionSettings::Parse(

@@ -315,11 +315,15 @@ TEST_P(LevelsToolCommandLine, RefusesWithOneClearLine) {
     WriteLevel("lv", kLevelJson, {{"A1\tA1", "A2"}});
     ASSERT_EQ(Build().exitCode, 0);
     WriteBytes(_dir.Path() / "broken.json", R"({"levels": [{"smallLevels": [{"layoutText": 3}]}]})");
+    WriteBytes(_dir.Path() / "huge.json",
+               "{\"levels\": [\n  {\"largeLevelHeader\": {\"lvPositionSettings\": "
+               "{\"characterMargin\": [1e400, 0, 0]}}}]}");
     std::vector<std::string> args;
     for (const std::string& a : GetParam().arguments) {
         std::string arg = a;
         if (arg == "ASSET") arg = Asset().string();
         if (arg == "BROKEN") arg = (_dir.Path() / "broken.json").string();
+        if (arg == "HUGE") arg = (_dir.Path() / "huge.json").string();
         args.push_back(arg);
     }
     const auto r = RunTool(args);
@@ -344,6 +348,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"show", "BROKEN", "--level", "0", "--stage", "0"},
                                     1,
                                     "broken.json: /levels/0/smallLevels/0/layoutText: expected a string, found number"},
+                    CommandLineCase{"NumberTooLarge",
+                                    {"check", "HUGE"},
+                                    1,
+                                    "huge.json: line 2, column 68: number overflow parsing '1e400'"},
+                    CommandLineCase{"ItemConfigNumberTooLarge",
+                                    {"show", "ASSET", "--level", "0", "--stage", "0", "--item-config", "HUGE"},
+                                    1,
+                                    "huge.json: line 2, column 68: number overflow parsing '1e400'"},
                     CommandLineCase{"MalformedItemConfig",
                                     {"check", "ASSET", "--item-config", "BROKEN"},
                                     1,

@@ -77,6 +77,15 @@ TEST(SaveDocument, WritesTabsAndLineFeedsWithNoLineFeedAtTheEnd) {
               "}");
 }
 
+TEST(SaveDocument, WhiteSpaceAroundTheDocumentStillReads) {
+    // A document saved again by a text editor gains a final line end; it is the same document.
+    for (const char* text : {"{\"a\" : 1}\n", "\r\n\t {\"a\" : 1} \t\r\n"}) {
+        const auto document = SaveDocument::Parse(text);
+        ASSERT_TRUE(document.has_value()) << text;
+        EXPECT_EQ(document->Write(), "{\n\t\"a\" : 1\n}");
+    }
+}
+
 TEST(SaveDocument, RejectsTextThatIsNotADocument) {
     const std::string deep =
         std::string(SaveDocument::MaxDepth + 1, '[') + std::string(SaveDocument::MaxDepth + 1, ']');

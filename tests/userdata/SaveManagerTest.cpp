@@ -109,6 +109,26 @@ TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideNotCarriedOver) {
     EXPECT_EQ(*plaintext, independent::Document(user->ToJson()));
 }
 
+TEST_F(SaveManager, AFolderInTheWayOfTheSetAsideNameNeitherBlocksSavingNorLosesTheDamagedFile) {
+    ExpectError("it is kept as " + (dir.Path() / "user.unreadable.2").string());
+    std::filesystem::create_directory(dir.Path() / "user.unreadable");
+    for (const bool loadFirst : {true, false}) {
+        WriteBytes(SavePath(), std::string(48, loadFirst ? '\x22' : '\x33'));
+        if (loadFirst) {
+            EXPECT_EQ(Load(), nullptr);
+        }
+        auto user = std::make_shared<userdata::User>();
+        user->SetToken(loadFirst ? 10 : 11);
+        manager->RegisterTargetUserData(user);
+        manager->SetActiveInitializedApp();
+        manager->FlushAllBuffer();
+        EXPECT_EQ(LoadedToken(), user->Token());
+        EXPECT_EQ(ReadBytes(dir.Path() / (loadFirst ? "user.unreadable.2" : "user.unreadable.3")),
+                  std::string(48, loadFirst ? '\x22' : '\x33'));
+    }
+    EXPECT_FALSE(world->GetLog().Contains("[SAVE_ERROR]"));
+}
+
 TEST_F(SaveManager, WorldWithoutDataDirectoryKeepsNothing) {
     engine::World bare;
     testkit::ErrorWatch bareErrors(bare.GetLog());

@@ -212,12 +212,14 @@ TEST(PlayerRankConfig, MalformedTableIsRejectedWithItsReason) {
         const char* reason;
     };
     for (const Case c : {
-             Case{"{", "not valid JSON"},
-             Case{R"({"ranks":[]})", "non-empty"},
-             Case{R"({"ranks":[{"name":"A","expMin":0}]})", "rank 0 needs"},
-             Case{R"({"ranks":[{"name":"A","expMin":5,"expMax":5}]})", "above"},
+             Case{"{", "line 1, column 2: "},
+             Case{R"({"ranks":[{"name":"A","expMin":0,"expMax":1e400}]})", "line 1, column 43: number overflow"},
+             Case{R"({"ranks":[]})", "/ranks: expected a non-empty array"},
+             Case{R"({"ranks":[{"name":"A","expMin":0}]})", "/ranks/0/expMax: expected a 64-bit integer"},
+             Case{R"({"ranks":[{"name":"A","expMin":0,"expMax":18446744073709551615}]})", "/ranks/0/expMax"},
+             Case{R"({"ranks":[{"name":"A","expMin":5,"expMax":5}]})", "/ranks/0/expMax: must be above"},
              Case{R"({"ranks":[{"name":"A","expMin":0,"expMax":10},{"name":"B","expMin":9,"expMax":20}]})",
-                  "rank 1 starts below"},
+                  "/ranks/1/expMin: starts below"},
          }) {
         try {
             PlayerRankConfig::Parse(c.json);
@@ -234,6 +236,7 @@ TEST(PlayerRankConfig, MalformedAssetLoadsAsNullAndIsLogged) {
     std::ofstream(assets.Path() / "UserData" / "PlayerRankConfig.json") << R"({"ranks":"none"})";
     engine::World world(engine::WorldOptions{.assetRoot = assets.Path()});
     testkit::ErrorWatch errors(world.GetLog());
-    errors.Expect("is not a valid rank table");
+    errors.Expect("PlayerRankConfig.json) is not a valid rank table at /ranks: ");
     EXPECT_EQ(world.GetResources().Load<PlayerRankConfig>(PlayerRankConfig::ResourcePath), nullptr);
+    EXPECT_EQ(world.GetResources().AssetErrors().size(), 1u) << "the game can show it";
 }

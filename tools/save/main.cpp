@@ -35,7 +35,8 @@ int Show(const std::string& file, const std::string& password) {
             break;
     }
     userdata::User user;
-    if (!user.FromJson(result.value)) return Fail(file, "malformed player JSON");
+    std::string error;
+    if (!user.FromJson(result.value, error)) return Fail(file, "malformed player JSON at " + error);
     std::cout << result.value << '\n';
     return 0;
 }
@@ -43,7 +44,8 @@ int Show(const std::string& file, const std::string& password) {
 int Write(const std::string& file, const std::string& password) {
     const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     userdata::User user;
-    if (!user.FromJson(input)) return Fail("standard input", "malformed player JSON");
+    std::string error;
+    if (!user.FromJson(input, error)) return Fail("standard input", "malformed player JSON at " + error);
     try {
         Open(file, password).WriteString(Define::UserData::MustBeNotRename::JsonKey, user.ToJson());
     } catch (const std::exception& e) {
