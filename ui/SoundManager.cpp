@@ -9,12 +9,18 @@ namespace ui {
 
 std::string_view SoundManager::SeTypeName(eSeType seType) {
     switch (seType) {
-        case eSeType::Merged: return "Merged";
-        case eSeType::Rescued: return "Rescued";
-        case eSeType::ThrowDontNeedItem: return "ThrowDontNeedItem";
-        case eSeType::ClearAllSmallLv: return "ClearAllSmallLv";
-        case eSeType::FailedSmallLv: return "FailedSmallLv";
-        case eSeType::ClearResultOpen: return "ClearResultOpen";
+        case eSeType::Merged:
+            return "Merged";
+        case eSeType::Rescued:
+            return "Rescued";
+        case eSeType::ThrowDontNeedItem:
+            return "ThrowDontNeedItem";
+        case eSeType::ClearAllSmallLv:
+            return "ClearAllSmallLv";
+        case eSeType::FailedSmallLv:
+            return "FailedSmallLv";
+        case eSeType::ClearResultOpen:
+            return "ClearResultOpen";
     }
     return "Unknown";
 }
