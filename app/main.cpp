@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/QuitSignal.h"
+#include "bot/PlayerBot.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
 #include "engine/sdl/BackendError.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         assetDir;
     int64_t screenshotEvery = 0;
     int64_t dumpEvery = 0;
+    bool autoplay = false;
+    int autoplayLevels = 0;
     app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound");
     auto* framesOpt =
         app.add_option("--frames", frames, "Stop after N frames (default: run until quit)")->check(CLI::PositiveNumber);
@@ -77,7 +80,15 @@ int main(int argc, char** argv) {
     dumpDirOpt->needs(dumpEveryOpt);
     dumpEveryOpt->needs(dumpDirOpt);
     app.add_option("--record", record, "Write every pointer event the game receives to FILE, as a script");
-    app.add_option("--script", scriptFile, "Play pointer events from FILE (format below)");
+    auto* scriptOpt = app.add_option("--script", scriptFile, "Play pointer events from FILE (format below)");
+    auto* autoplayOpt = app.add_flag("--autoplay", autoplay,
+                                     "Let the player bot play: it reads the screen, plans each stage with the "
+                                     "stage solver and plays by pointer events only")
+                            ->excludes(scriptOpt);
+    app.add_option("--autoplay-levels", autoplayLevels,
+                   "With --autoplay: quit with status 0 once N levels are won (default: play until quit)")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplayOpt);
     app.add_option("--log", logFile, "Also append log lines to FILE");
     app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
     app.add_option("--emoji-font", emojiFont,
@@ -151,7 +162,13 @@ int main(int argc, char** argv) {
         engine::World world(options);
         content::RegisterContent(world);
         content::StartGame(world);
+        bot::PlayerBot* player = nullptr;
+        if (autoplay) {
+            player = &world.System<bot::PlayerBot>();
+            player->Start({.levels = autoplayLevels});
+        }
         runner.Run(world);
+        if (player && !player->Failure().empty()) return Fail(kExitFailure, "the bot stopped: " + player->Failure());
     } catch (const engine::sdl::NoDisplayError& e) {
         return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");
     } catch (const std::exception& e) {
