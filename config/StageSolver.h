@@ -8,6 +8,12 @@
 // are never needed. Every merge or rescue removes one item, so the positions form layers by drag count: one
 // breadth-first pass over them, memoized in a hash set of canonical positions, finds the shortest win, and a
 // backward pass over the layers marks which positions still lead to a win.
+//
+// Once check marks show, items of different types never meet: a merge needs two equal items, a rescue takes
+// the item its target names, and a mark depends only on the targets of the item's own type. The stage is then
+// searched one item type at a time (a few dozen positions each instead of their product), and the whole
+// stage's answers are put together from the per-type ones: the fewest drags add up, and the reachable and
+// dead-end positions are counted as products (a won position ends play, which the count allows for).
 #include <cstdint>
 #include <vector>
 
@@ -27,8 +33,12 @@ struct StageSolution {
     int64_t positions = 0;             // reachable positions in all
 };
 
-// Explores at most positionLimit canonical positions.
+// Explores at most positionLimit canonical positions (per item type when types are searched apart).
 StageSolution SolveStage(const StagePuzzle& puzzle, int64_t positionLimit = 4'000'000);
 
-// Whether a win is still left from the position (the same search, started there).
+// The same answers from one search over whole positions, never split by item type: slower, kept to prove the
+// split search right and to measure what it saves.
+StageSolution SolveStageWhole(const StagePuzzle& puzzle, int64_t positionLimit = 4'000'000);
+
+// Whether a win is still left from the position; stops at the first win it finds.
 bool HasWinLeft(const StagePuzzle& puzzle, const PuzzlePosition& position);

@@ -50,26 +50,35 @@ void BM_SolveAllShippedStages(benchmark::State& state) {
 BENCHMARK(BM_SolveAllShippedStages)->Unit(benchmark::kMillisecond);
 
 // The stage with the most reachable positions stands for the worst case.
-void BM_SolveWorstShippedStage(benchmark::State& state) {
-    const Shipped& s = Data();
-    int worstLv = 0;
-    int worstStage = 0;
-    int64_t most = -1;
+struct Worst {
+    int lv = 0;
+    int stage = 0;
+    int64_t positions = -1;
+};
+
+Worst WorstStage(const Shipped& s) {
+    Worst worst;
     for (int lv = 0; lv < s.design.GetLvLength(); ++lv)
         for (int stage = 0; stage < s.design.GetStageLength(lv); ++stage) {
             const int64_t n = SolveStage(StagePuzzle::FromDesign(s.design, s.items, lv, stage)).positions;
-            if (n > most) {
-                most = n;
-                worstLv = lv;
-                worstStage = stage;
-            }
+            if (n > worst.positions) worst = {lv, stage, n};
         }
-    const StagePuzzle puzzle = StagePuzzle::FromDesign(s.design, s.items, worstLv, worstStage);
-    for (auto _ : state) benchmark::DoNotOptimize(SolveStage(puzzle).winnable);
-    state.counters["level"] = worstLv;
-    state.counters["stage"] = worstStage;
-    state.counters["positions"] = static_cast<double>(most);
+    return worst;
 }
-BENCHMARK(BM_SolveWorstShippedStage)->Unit(benchmark::kMicrosecond);
+
+template <StageSolution (*Solve)(const StagePuzzle&, int64_t)>
+void BM_SolveWorstShippedStage(benchmark::State& state) {
+    const Shipped& s = Data();
+    const Worst worst = WorstStage(s);
+    const StagePuzzle puzzle = StagePuzzle::FromDesign(s.design, s.items, worst.lv, worst.stage);
+    for (auto _ : state) benchmark::DoNotOptimize(Solve(puzzle, 4'000'000).winnable);
+    state.counters["level"] = worst.lv;
+    state.counters["stage"] = worst.stage;
+    state.counters["positions"] = static_cast<double>(worst.positions);
+}
+// Split by item type, as the tool and the game solve.
+BENCHMARK_TEMPLATE(BM_SolveWorstShippedStage, SolveStage)->Unit(benchmark::kMicrosecond);
+// One search over whole positions: what the split saves.
+BENCHMARK_TEMPLATE(BM_SolveWorstShippedStage, SolveStageWhole)->Unit(benchmark::kMillisecond);
 
 }  // namespace
