@@ -1,5 +1,6 @@
 // brinvale: plays the game in a window, or headless with a software renderer and no display.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +88,15 @@ int main(int argc, char** argv) {
                             ->excludes(scriptOpt);
     app.add_option("--autoplay-levels", autoplayLevels,
                    "With --autoplay: quit with status 0 once N levels are won (default: play until quit)")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int n = 0;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+                if (ec != std::errc() || end != text.data() + text.size() || n < 1)
+                    return "'" + text + "' is not a number of levels (a whole number, 1 or more)";
+                return {};
+            },
+            "N"))
         ->needs(autoplayOpt);
     app.add_option("--log", logFile, "Also append log lines to FILE");
     app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
@@ -168,7 +177,8 @@ int main(int argc, char** argv) {
             player->Start({.levels = autoplayLevels});
         }
         runner.Run(world);
-        if (player && !player->Failure().empty()) return Fail(kExitFailure, "the bot stopped: " + player->Failure());
+        // A bot that gave up has said why, in one line on the error channel.
+        if (player && !player->Failure().empty()) return kExitFailure;
     } catch (const engine::sdl::NoDisplayError& e) {
         return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");
     } catch (const std::exception& e) {

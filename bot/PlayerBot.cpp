@@ -58,6 +58,16 @@ void PlayerBot::Tick(engine::eFramePhase phase) {
     if (_frame < _nextLook) return;
     WaitFrames(kLookEveryFrames);
     Look();
+    if (!_pending.empty()) _lastActed = _frame;
+    if (_running && _frame - _lastActed > kIdleFramesLimit)
+        Stop(fmt::format("nothing to play for {} frames (flow {}, scenes {})", kIdleFramesLimit,
+                         _world.CurrentFlowName().empty() ? "none" : _world.CurrentFlowName(), SceneNames()));
+}
+
+std::string PlayerBot::SceneNames() const {
+    std::string names;
+    for (const engine::Scene* scene : _world.LoadedScenes()) names += (names.empty() ? "" : ", ") + scene->Name();
+    return names.empty() ? "none" : names;
 }
 
 void PlayerBot::Look() {
@@ -72,10 +82,9 @@ void PlayerBot::Look() {
         if (!_winCounted) {
             _winCounted = true;
             ++_won;
-            _world.GetLog().Info(_options.levels > 0
-                                     ? fmt::format("[Autoplay] level {} won ({} of {})", view.gameLevel, _won,
-                                                   _options.levels)
-                                     : fmt::format("[Autoplay] level {} won", view.gameLevel));
+            _world.GetLog().Info(_options.levels > 0 ? fmt::format("[Autoplay] level {} won ({} of {})", view.gameLevel,
+                                                                   _won, _options.levels)
+                                                     : fmt::format("[Autoplay] level {} won", view.gameLevel));
             if (_options.levels > 0 && _won >= _options.levels) {
                 Finish();
                 return;
@@ -200,8 +209,10 @@ void PlayerBot::Play(const ScreenView& view) {
 }
 
 void PlayerBot::NoWinLeft(const ScreenView& view) {
-    if (_dragsOnStage == 0) {
-        Stop(fmt::format("level {} stage {} cannot be won from its start", view.gameLevel + 1, view.stage + 1));
+    // Played again from its start and still without a win before any drag: playing it again cannot help.
+    if (_dragsOnStage == 0 && _retriedLevel == view.gameLevel && _retriedStage == view.stage) {
+        Stop(fmt::format("level {} stage {} cannot be won, even played again from its start", view.gameLevel + 1,
+                         view.stage + 1));
         return;
     }
     const ScreenButton* pause = view.Button("PauseButton");
@@ -213,6 +224,8 @@ void PlayerBot::NoWinLeft(const ScreenView& view) {
     _world.GetLog().Info(fmt::format("[Autoplay] no win is left on level {} stage {}; retrying from the pause menu",
                                      view.gameLevel + 1, view.stage + 1));
     _retryWanted = true;
+    _retriedLevel = view.gameLevel;
+    _retriedStage = view.stage;
     Tap(Centre(pause->rect));
 }
 
@@ -232,7 +245,9 @@ void PlayerBot::Drag(glm::vec2 from, glm::vec2 to) {
 }
 
 void PlayerBot::Finish() {
-    _world.GetLog().Info(fmt::format("[Autoplay] {} levels won; quitting", _won));
+    // The world is stepping the frame that ends the run: a replay of the recording runs as many frames.
+    _world.GetLog().Info(fmt::format("[Autoplay] {} level{} won; quitting after frame {}", _won, _won == 1 ? "" : "s",
+                                     _world.GetTime().FrameCount()));
     _running = false;
     _finished = true;
     _world.RequestQuit();

@@ -29,6 +29,9 @@ public:
     // Frames between two looks at the screen while waiting, and the frames a drag's moves take.
     static constexpr int kLookEveryFrames = 3;
     static constexpr int kDragMoveFrames = 8;
+    // Frames without anything to do after which the bot gives up (60 s at 60 frames a second): the game is
+    // stuck on a screen that takes no play (a level scene that did not load, say).
+    static constexpr int64_t kIdleFramesLimit = 3600;
 
     explicit PlayerBot(engine::World& world);
 
@@ -56,6 +59,7 @@ private:
     void Stop(const std::string& reason);
     void Finish();
     StagePuzzle PuzzleOf(const ScreenView& view) const;
+    std::string SceneNames() const;
 
     engine::World& _world;
     PlayerBotOptions _options;
@@ -65,6 +69,7 @@ private:
     std::string _failure;
     int64_t _frame = 0;
     int64_t _nextLook = 0;
+    int64_t _lastActed = 0;
     std::deque<PointerStep> _pending;
     std::string _lastSignature;
     int _won = 0;
@@ -72,6 +77,9 @@ private:
     bool _winCounted = false;
     int64_t _nextTappedAt = -1;
     bool _retryWanted = false;
+    // The level and stage last played again for want of a win.
+    int _retriedLevel = -1;
+    int _retriedStage = -1;
     // The plan for the stage in view, and the position it expects after the drags made so far.
     int64_t _planController = -1;
     int _planStage = -1;

@@ -18,16 +18,16 @@ struct ScreenItem {
     glm::ivec2 cell{0, 0};
     eMergeItemType type = eMergeItemType::Undefined;
     int grade = 0;
-    bool check = false;     // the check mark: a waiting character asks for exactly this item
-    bool resting = false;   // stable, grown in and standing on its tile
+    bool check = false;    // the check mark: a waiting character asks for exactly this item
+    bool resting = false;  // stable, grown in and standing on its tile
     engine::Rect rect;
 };
 
 struct ScreenTarget {
     eMergeItemType type = eMergeItemType::Undefined;
     int grade = 0;
-    bool rescued = false;   // taken (its item may still be flying to it)
-    bool settled = false;   // no item flying to it
+    bool rescued = false;  // taken (its item may still be flying to it)
+    bool settled = false;  // no item flying to it
 };
 
 struct ScreenButton {
@@ -44,9 +44,9 @@ struct ScreenView {
     // The level in play, when a level's controller is on screen.
     bool inLevel = false;
     int64_t controllerId = 0;
-    int level = 0;      // the authored level shown (counted from 0)
-    int stage = 0;      // its stage (counted from 0)
-    int gameLevel = 0;  // the player's level (counted from 0, not looped)
+    int level = 0;         // the authored level shown (counted from 0)
+    int stage = 0;         // its stage (counted from 0)
+    int gameLevel = 0;     // the player's level (counted from 0, not looped)
     bool playing = false;  // the level takes drags: playing, not paused, nothing held
     glm::ivec2 gridSize{0, 0};
     std::vector<std::optional<engine::Rect>> tiles;  // by cell, column * rows + row
