@@ -8,11 +8,8 @@ void SetObjectActive(engine::Component* component, bool active) {
     if (component) component->GetGameObject().SetActive(active);
 }
 
-// What the player sees in a label: its text while it shows, null while it is hidden or missing.
-nlohmann::json ShownText(const engine::Text* text) {
-    if (!text || !text->GetGameObject().ActiveInHierarchy()) return nullptr;
-    return text->text;
-}
+// A label's text, null when the label is missing; whether it shows is its object's own active flag.
+nlohmann::json LabelText(const engine::Text* text) { return text ? nlohmann::json(text->text) : nlohmann::json(); }
 
 }  // namespace
 
@@ -38,8 +35,8 @@ void ResidentUIManager::ActivateTextLevel() { SetObjectActive(textLevel.Get(), t
 void ResidentUIManager::InactivateTextLevel() { SetObjectActive(textLevel.Get(), false); }
 
 void ResidentUIManager::Describe(nlohmann::json& fields) const {
-    fields["level"] = ShownText(textLevel.Get());
-    fields["tokens"] = ShownText(textTokenCount.Get());
+    fields["level"] = LabelText(textLevel.Get());
+    fields["tokens"] = LabelText(textTokenCount.Get());
 }
 
 }  // namespace flow

@@ -2,9 +2,6 @@
 // on an item accepted), headless and in a window, beside the bare SDL2 first frame measured the same way; and
 // the work of a level change (the next button to the next level playable) beyond the frames its fades take.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ProcessTimer.h"
 #include "content/GameContent.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -27,8 +25,6 @@
 #include "ingame/BrinvaleController.h"
 #include "ingame/GrabItemBehaviour.h"
 #include "ingame/ItemBackgroundGridBehaviour.h"
-
-extern char** environ;
 
 namespace {
 
@@ -112,39 +108,6 @@ int RunToFirstPlayable(bool headless, const char* dataDir) {
     return reached ? 0 : 1;
 }
 
-std::filesystem::path Self() { return std::filesystem::read_symlink("/proc/self/exe"); }
-
-// Wall time of one run of a program to its exit, in milliseconds; -1 when it failed.
-double TimeRun(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void TimeStarts(benchmark::State& state, const std::vector<std::string>& args) {
-    for (auto _ : state) {
-        const double ms = TimeRun(args);
-        if (ms < 0) {
-            state.SkipWithError(("'" + args[0] + " " + args[1] + "' did not get there cleanly").c_str());
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-    }
-}
-
 // A fresh data folder per run: every launch is a first start.
 std::string FreshDataDir() {
     static int counter = 0;
@@ -160,12 +123,14 @@ bool HasDisplay() {
     return (display && *display) || (wayland && *wayland);
 }
 
-void BM_Launch_BareSdlFirstFrame(benchmark::State& state) { TimeStarts(state, {Self().string(), "--bare-sdl-frame"}); }
+void BM_Launch_BareSdlFirstFrame(benchmark::State& state) {
+    benchsupport::TimeStarts(state, {benchsupport::Self().string(), "--bare-sdl-frame"});
+}
 BENCHMARK(BM_Launch_BareSdlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Launch_FirstPlayableFrame_Headless(benchmark::State& state) {
     const std::string dir = FreshDataDir();
-    TimeStarts(state, {Self().string(), "--first-playable-headless", dir});
+    benchsupport::TimeStarts(state, {benchsupport::Self().string(), "--first-playable-headless", dir});
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Launch_FirstPlayableFrame_Headless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -176,7 +141,7 @@ void BM_Launch_FirstPlayableFrame_Window(benchmark::State& state) {
         return;
     }
     const std::string dir = FreshDataDir();
-    TimeStarts(state, {Self().string(), "--first-playable-window", dir});
+    benchsupport::TimeStarts(state, {benchsupport::Self().string(), "--first-playable-window", dir});
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Launch_FirstPlayableFrame_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

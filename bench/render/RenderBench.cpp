@@ -6,9 +6,6 @@
 //   bench_render --bare-sdl-loop S     a bare window presenting every frame for S seconds (the idle yardstick)
 //   bench_render --snapshot FILE.png   the busy scene as the benchmark draws it, for looking at
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,10 +18,9 @@
 
 #include "bench/render/BusyScene.h"
 #include "bench/support/AllocCount.h"
+#include "bench/support/ProcessTimer.h"
 #include "engine/sdl/BareSdlFrame.h"
 #include "engine/sdl/OffscreenRenderer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -82,50 +78,19 @@ void BM_BusyFrameLogicOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrameLogicOnly)->Unit(benchmark::kMicrosecond);
 
-std::filesystem::path Self() { return std::filesystem::read_symlink("/proc/self/exe"); }
-
-// Wall time of one run of a program to its exit, in milliseconds; output discarded.
-double TimeRun(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+void BM_StartToFirstFrame_BareSdl(benchmark::State& state) {
+    benchsupport::TimeStarts(state, {benchsupport::Self().string(), "--bare-sdl-frame"});
 }
-
-void TimeStarts(benchmark::State& state, const std::vector<std::string>& args) {
-    for (auto _ : state) {
-        const double ms = TimeRun(args);
-        if (ms < 0) {
-            state.SkipWithError(("'" + args[0] + "' did not run cleanly").c_str());
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-    }
-}
-
-void BM_StartToFirstFrame_BareSdl(benchmark::State& state) { TimeStarts(state, {Self().string(), "--bare-sdl-frame"}); }
 BENCHMARK(BM_StartToFirstFrame_BareSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_StartToFirstFrame_Brinvale(benchmark::State& state) {
-    const auto app = Self().parent_path() / "brinvale";
+    const auto app = benchsupport::Self().parent_path() / "brinvale";
     if (!std::filesystem::exists(app)) {
         state.SkipWithError("build the brinvale target first");
         return;
     }
     const auto dataDir = std::filesystem::temp_directory_path() / ("brinvale-bench-" + std::to_string(::getpid()));
-    TimeStarts(state, {app.string(), "--headless", "--frames", "1", "--data-dir", dataDir.string()});
+    benchsupport::TimeStarts(state, {app.string(), "--headless", "--frames", "1", "--data-dir", dataDir.string()});
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }

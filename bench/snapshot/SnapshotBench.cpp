@@ -1,7 +1,8 @@
 // The cost of one scene snapshot of a 300-object scene (a UI layer with buttons and labels, a world of tiles
 // with colliders, characters and a confetti burst): taken as JSON, as text, and written to a file; each also as
-// a share of one 16.7 ms frame.
+// a share of one 16.7 ms frame, in processor time (steady on a busy machine) and in wall time.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -80,17 +81,27 @@ void LoadScene(World& world) {
     for (int i = 0; i < 10; ++i) world.Step(1.0 / 60.0);
 }
 
+double ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 template <class F>
 void Measure(benchmark::State& state, F&& snapshot) {
     World world;
     LoadScene(world);
     if (world.AllObjects().size() != static_cast<size_t>(kObjects)) state.SkipWithError("the scene is not 300 objects");
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMicros();
     for (auto _ : state) snapshot(world);
-    const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
-                          static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["us_per_snapshot"] = micros;
-    state.counters["share_of_16.7ms_frame"] = micros / kFrameMicros;
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double cpu = (ThreadCpuMicros() - cpuStart) / n;
+    const double wall = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / n;
+    state.counters["cpu_us"] = cpu;
+    state.counters["cpu_share_of_16.7ms"] = cpu / kFrameMicros;
+    state.counters["wall_us"] = wall;
+    state.counters["wall_share_of_16.7ms"] = wall / kFrameMicros;
 }
 
 void BM_SnapshotJson300(benchmark::State& state) {

@@ -76,9 +76,12 @@ void FrameRenderer::Render(const DrawList& commands, bool exact) {
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
     if (commands.Empty() || commands[0].kind != eDrawKind::Clear) SDL_RenderFillRect(_renderer, &_screen);
     SDL_RenderSetClipRect(_renderer, &_screen);
-    for (const DrawCommand& cmd : commands) {
+    for (size_t i = 0; i < commands.Size(); ++i) {
+        const DrawCommand& cmd = commands[i];
         switch (cmd.kind) {
             case eDrawKind::Clear: {
+                // A backdrop picture filling the screen (a sky) hides the clear: one pass over the frame saved.
+                if (i + 1 < commands.Size() && CoversScreen(commands[i + 1])) break;
                 const SDL_Color c = ToColor(cmd.color);
                 SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
@@ -102,17 +105,38 @@ void FrameRenderer::Render(const DrawList& commands, bool exact) {
     _cache.EndFrame();
 }
 
-void FrameRenderer::Picture(const DrawCommand& cmd) {
+CachedTexture FrameRenderer::PictureTexture(const DrawCommand& cmd, int& w, int& h) {
     const Quad& q = cmd.quad;
-    if (Outside(BoundsOf(q), _screen)) return;
-    const int w = Side(glm::length(q[1] - q[0]));
-    const int h = Side(glm::length(q[3] - q[0]));
-    if (w < 1 || h < 1) return;
+    w = h = 0;
+    if (Outside(BoundsOf(q), _screen)) return {};
+    w = Side(glm::length(q[1] - q[0]));
+    h = Side(glm::length(q[3] - q[0]));
+    if (w < 1 || h < 1) return {};
     // A picture far larger than the screen gets a texture of twice the screen's size at most, stretched.
     const int limit = 2 * std::max(_screen.w, _screen.h);
     const float shrink = std::min(1.0f, static_cast<float>(limit) / static_cast<float>(std::max(w, h)));
-    const CachedTexture t = _cache.Picture(cmd.sprite, std::max(1, static_cast<int>(static_cast<float>(w) * shrink)),
-                                           std::max(1, static_cast<int>(static_cast<float>(h) * shrink)));
+    return _cache.Picture(cmd.sprite, std::max(1, static_cast<int>(static_cast<float>(w) * shrink)),
+                          std::max(1, static_cast<int>(static_cast<float>(h) * shrink)));
+}
+
+bool FrameRenderer::CoversScreen(const DrawCommand& cmd) {
+    if (cmd.kind != eDrawKind::Picture || ToColor(cmd.color).a != 255) return false;
+    const Quad& q = cmd.quad;
+    if (!AxisAligned(q) || q[1].x < q[0].x || q[3].y < q[0].y) return false;
+    int w = 0, h = 0;
+    const CachedTexture t = PictureTexture(cmd, w, h);
+    // Only the exact copy below is known to reach every pixel; a stretched texture may leave an edge.
+    if (!t.texture || !t.opaque || t.width != w || t.height != h) return false;
+    const PixelBounds b = BoundsOf(q);
+    const int x = static_cast<int>(std::lround(b.minX));
+    const int y = static_cast<int>(std::lround(b.minY));
+    return x <= _screen.x && y <= _screen.y && x + w >= _screen.x + _screen.w && y + h >= _screen.y + _screen.h;
+}
+
+void FrameRenderer::Picture(const DrawCommand& cmd) {
+    const Quad& q = cmd.quad;
+    int w = 0, h = 0;
+    const CachedTexture t = PictureTexture(cmd, w, h);
     if (!t.texture) return;
     const SDL_Color c = ToColor(cmd.color);
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);

@@ -24,6 +24,10 @@ public:
 
 private:
     void Picture(const DrawCommand& cmd);
+    // The texture a picture command draws with, and the size it is drawn at.
+    CachedTexture PictureTexture(const DrawCommand& cmd, int& width, int& height);
+    // True when the command copies opaque pixels one to one over the whole screen: what is under it is never seen.
+    bool CoversScreen(const DrawCommand& cmd);
     void Fill(const DrawCommand& cmd);
     void Label(const DrawCommand& cmd);
     void Particles(const DrawCommand& cmd);

@@ -10,6 +10,7 @@
 #include "content/GameContent.h"
 #include "content/SystemScene.h"
 #include "engine/Input.h"
+#include "engine/Snapshot.h"
 #include "engine/UI.h"
 #include "flow/FlowInGame.h"
 #include "flow/InGameFlowBehaviour.h"
@@ -162,6 +163,13 @@ engine::Camera* Chain::LevelMainCamera() const { return engine::Camera::Main(w);
 engine::Camera* Chain::EffectCamera() const {
     auto* vfx = w.FindObjectOfType<ui::VfxManager>(true);
     return vfx ? vfx->GetEffectCamera() : nullptr;
+}
+
+nlohmann::json Chain::SnapshotFields(const std::string& className) const {
+    const auto snapshot = engine::Snapshot::Take(w);
+    for (const auto& object : snapshot["objects"])
+        if (object["components"].contains(className)) return nlohmann::json(object["components"][className]);
+    return nullptr;
 }
 
 bool Chain::StepUntilLoaded(const std::string& scene, int maxFrames) {

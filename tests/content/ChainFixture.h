@@ -73,6 +73,8 @@ public:
     int LogCount(const std::string& fragment) const;
     engine::Camera* LevelMainCamera() const;
     engine::Camera* EffectCamera() const;
+    // The snapshot fields of the first component of a class in the scene snapshot, null when there is none.
+    nlohmann::json SnapshotFields(const std::string& className) const;
     // Steps until the manager's loaded scene is `scene` (at most `maxFrames`).
     bool StepUntilLoaded(const std::string& scene, int maxFrames = 120);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Snapshot.h"
 #include "flow/FlowTitle.h"
 #include "flow/InGameFlowBehaviour.h"
 #include "flow/ResidentUIManager.h"
@@ -66,6 +67,10 @@ TEST(ScreenChain, OneFullRunWinsTheFirstLevelThenFailsAndRetriesTheNext) {
     EXPECT_TRUE(Stacked(c.LevelMainCamera(), c.EffectCamera()));
     c.h.StepSeconds(0.5);
     EXPECT_FLOAT_EQ(Vfx(c).Fade()->Alpha(), 0.0f) << "the boot's black cover has faded away";
+    EXPECT_EQ(engine::Snapshot::Take(c.w)["flow"], "FlowInGame");
+    EXPECT_EQ(c.SnapshotFields("FlowManagerBehaviour"),
+              nlohmann::json({{"loadedScene", "FixtureHarbour"}, {"userLevel", 0}, {"tryCount", 0}}));
+    EXPECT_EQ(c.SnapshotFields("ResidentUIManager"), nlohmann::json({{"level", "1"}, {"tokens", "0"}}));
 
     // The level is won: the ad step always skips, the overlay celebrates over the level.
     c.Press(*first->winButton);
@@ -103,6 +108,8 @@ TEST(ScreenChain, OneFullRunWinsTheFirstLevelThenFailsAndRetriesTheNext) {
     ASSERT_TRUE(StepUntilNewLevel(c, second, "FixtureFire"));
     EXPECT_EQ(c.Manager().UserData()->GetLevelTryNum(), 1);
     EXPECT_EQ(c.Manager().UserData()->GameLv(), 1);
+    EXPECT_EQ(c.SnapshotFields("FlowManagerBehaviour"),
+              nlohmann::json({{"loadedScene", "FixtureFire"}, {"userLevel", 1}, {"tryCount", 1}}));
     EXPECT_EQ(c.FlowName(), "FlowInGame");
     EXPECT_EQ(Vfx(c).Fade()->maskImage->color.r, 1.0f) << "after the first win every fade is white";
     EXPECT_FALSE(Vfx(c).confettiCannon->IsPlaying());
@@ -162,6 +169,7 @@ TEST(ScreenChain, PauseRetryAddsATryAndHomeLeavesItThenTheTitleStartsTheLevelOnc
     const glm::vec2 play = c.ScreenCenter(title->GetTapScreenJudgeButton()->GetGameObject());
     c.h.Tap(play);
     EXPECT_TRUE(title->IsLocked());
+    EXPECT_EQ(c.SnapshotFields("TitleSceneBehaviour"), nlohmann::json({{"locked", true}}));
     c.h.Tap(play);
     ASSERT_TRUE(StepUntilNewLevel(c, {}, "FixtureHarbour"));
     c.h.StepSeconds(1.0);

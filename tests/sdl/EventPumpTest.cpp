@@ -146,12 +146,7 @@ protected:
 };
 
 TEST(WindowRun, MouseClicksAButtonAndClosingTheWindowQuitsCleanly) {
-    // A window without a display: SDL's offscreen video driver, software drawing straight into the window's
-    // memory (not through a GL context, whose driver leaks), a silent sound device.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdltest::UseOffscreenWindows();
     testkit::Harness harness;
     World& world = harness.World();
     Button* button = nullptr;

@@ -1,6 +1,7 @@
 #include "tests/sdl/SceneKit.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace sdltest {
 
@@ -11,6 +12,13 @@ sdl::FontPaths Fonts() {
     auto fonts = sdl::FontLocator::Locate({}, sdl::FontSearch::Standard(), error);
     EXPECT_TRUE(fonts.has_value()) << error;
     return fonts.value_or(sdl::FontPaths{});
+}
+
+void UseOffscreenWindows() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 Camera& AddCamera(World& world, const std::string& name, glm::vec2 at, glm::vec4 background, bool main) {

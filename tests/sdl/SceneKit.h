@@ -17,6 +17,10 @@ namespace sdltest {
 // The fonts of this machine; the test fails with the locator's message when they are missing.
 engine::sdl::FontPaths Fonts();
 
+// Windows from now on open without a display: SDL's offscreen video driver, software drawing straight into the
+// window's memory (not through a GL context, whose driver leaks), and a silent sound device.
+void UseOffscreenWindows();
+
 // An orthographic camera at (x, y, 10) looking down -z, 5 units half-height: 192 reference pixels a unit.
 engine::Camera& AddCamera(engine::World& world, const std::string& name, glm::vec2 at, glm::vec4 background,
                           bool main = true);

@@ -47,10 +47,7 @@ protected:
 };
 
 TEST(WindowRun, AChangeAfterAnIdleStretchIsShown) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdltest::UseOffscreenWindows();
     testkit::Harness harness;
     World& world = harness.World();
     Watcher* watcher = nullptr;
