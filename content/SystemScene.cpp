@@ -84,10 +84,10 @@ constexpr glm::vec4 kInk{0.13f, 0.20f, 0.33f, 1.0f};
 // A caption on the left of the card and the toggle's button on the right, showing its icon and word.
 ui::SettingsPanel::Toggle BuildToggle(engine::World& world, engine::Transform& card, const char* name,
                                       const char* caption, float y) {
-    uikit::Label(world, std::string(name) + "Caption", card, {{0.5f, 1.0f}, {-200.0f, y}, {380.0f, 110.0f}}, caption,
-                 60.0f, kInk, true, engine::eTextAlign::Left);
+    uikit::Label(world, std::string(name) + "Caption", card, {{0.5f, 1.0f}, {-210.0f, y}, {400.0f, 110.0f}}, caption,
+                 54.0f, kInk, true, engine::eTextAlign::Left);
     engine::Button& button =
-        uikit::Button(world, std::string(name) + "Button", card, {{0.5f, 1.0f}, {210.0f, y}, {320.0f, 130.0f}},
+        uikit::Button(world, std::string(name) + "Button", card, {{0.5f, 1.0f}, {235.0f, y}, {290.0f, 130.0f}},
                       {0.24f, 0.5f, 0.86f, 1.0f}, "On", 56.0f, "🔊");
     engine::Transform& t = button.GetTransform();
     return {&button, t.Find("Icon")->GetGameObject().GetComponent<engine::Image>(),
@@ -103,7 +103,7 @@ ui::SettingsPanel& BuildSettingsPanel(engine::World& world) {
     auto& panel = root.AddComponent<ui::SettingsPanel>();
     engine::Transform& card =
         uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 1180.0f}},
-                     {1.0f, 1.0f, 1.0f, 0.97f}, 0.1f)
+                     {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f)
             .GetTransform();
     uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 110.0f}}, "Settings", 88.0f, kInk,
                  true);
