@@ -1,14 +1,14 @@
-# Shared build helpers: our own code builds with warnings as errors.
+# Shared build helpers: our own code builds with warnings as errors, with g++ and with clang.
 function(brinvale_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105651).
     target_compile_options(${target} PRIVATE -Wno-restrict)
-  endif()
-  if(BRINVALE_SANITIZE)
-    # Sanitizer instrumentation makes g++ 12 report uninitialized reads inside std::function and std::regex.
-    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    if(BRINVALE_SANITIZE)
+      # Sanitizer instrumentation makes g++ 12 report uninitialized reads inside std::function and std::regex.
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
   endif()
 endfunction()
 
@@ -20,6 +20,9 @@ function(brinvale_module name)
   foreach(d IN LISTS M_DEPENDS)
     list(APPEND deps brinvale_${d})
   endforeach()
+  brinvale_include_roots(roots ${deps})
+  set_property(GLOBAL PROPERTY BRINVALE_ROOTS_${name} ${name} ${roots})
+  brinvale_include_rule(${name} LINKS ${deps})
   if(NOT sources)
     # A folder without sources yet still gives a real library, so dependents and link options work.
     set(sources ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
@@ -38,6 +41,7 @@ function(brinvale_test folder)
   if(NOT sources)
     return()
   endif()
+  brinvale_include_rule(tests/${folder} ROOTS tests/testkit LINKS ${T_LIBS} engine_core)
   string(REPLACE "/" "_" tname "${folder}")
   add_executable(test_${tname} ${sources})
   target_link_libraries(test_${tname} PRIVATE ${T_LIBS} brinvale_testkit GTest::gtest GTest::gmock GTest::gtest_main)
@@ -47,4 +51,49 @@ function(brinvale_test folder)
     add_dependencies(test_${tname} ${tool})
   endforeach()
   gtest_discover_tests(test_${tname} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# Include rules: the folders whose headers the code of a folder may include, from what it links. A game module
+# may include its own headers, the engine's (not engine/sdl) and those of its dependencies and theirs. The
+# IncludeDependencies test checks every #include "..." of the tree against them.
+function(brinvale_include_roots out)
+  set(roots)
+  foreach(lib IN LISTS ARGN)
+    if(lib STREQUAL "engine_core")
+      list(APPEND roots engine)
+    elseif(lib STREQUAL "engine_sdl")
+      list(APPEND roots engine engine/sdl)
+    elseif(lib MATCHES "^brinvale_(.+)$")
+      get_property(module_roots GLOBAL PROPERTY BRINVALE_ROOTS_${CMAKE_MATCH_1})
+      list(APPEND roots ${module_roots})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES roots)
+  set(${out} ${roots} PARENT_SCOPE)
+endfunction()
+
+# brinvale_include_rule(folder [ROOTS folder...] [LINKS target...]): what the code in `folder` may include.
+function(brinvale_include_rule folder)
+  cmake_parse_arguments(R "" "" "ROOTS;LINKS" ${ARGN})
+  brinvale_include_roots(linked ${R_LINKS})
+  set(allowed ${folder} ${R_ROOTS} ${linked})
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL APPEND PROPERTY BRINVALE_RULE_FOLDERS ${folder})
+  string(MAKE_C_IDENTIFIER "${folder}" id)
+  set_property(GLOBAL PROPERTY BRINVALE_RULE_${id} ${allowed})
+endfunction()
+
+# Writes the rules and adds the test that checks them; called once every folder has its rule.
+function(brinvale_include_check)
+  get_property(folders GLOBAL PROPERTY BRINVALE_RULE_FOLDERS)
+  set(text "set(RULE_FOLDERS \"${folders}\")\n")
+  foreach(folder IN LISTS folders)
+    string(MAKE_C_IDENTIFIER "${folder}" id)
+    get_property(allowed GLOBAL PROPERTY BRINVALE_RULE_${id})
+    string(APPEND text "set(RULE_${id} \"${allowed}\")\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/include-rules.cmake "${text}")
+  add_test(NAME IncludeDependencies
+           COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DRULES=${CMAKE_BINARY_DIR}/include-rules.cmake
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
 endfunction()

@@ -15,9 +15,13 @@
 class CommonUtility {
 public:
     template <class T>
-    static bool IsNull(const T* self) { return self == nullptr; }
+    static bool IsNull(const T* self) {
+        return self == nullptr;
+    }
     template <class T>
-    static bool IsNotNull(const T* self) { return self != nullptr; }
+    static bool IsNotNull(const T* self) {
+        return self != nullptr;
+    }
     static bool IsFalse(bool self) { return !self; }
 
     static bool IsNullOrEmpty(const std::string* self) { return !self || self->empty(); }
@@ -26,7 +30,7 @@ public:
     static bool IsNullOrWhiteSpace(const std::string* self) { return !self || IsWhiteSpaceOnly(*self); }
     static bool IsNullOrWhiteSpace(std::string_view self) { return IsWhiteSpaceOnly(self); }
     template <class C>
-        requires requires(const C& c) { c.size(); }
+    requires requires(const C& c) { c.size(); }
     static bool IsNullOrEmpty(const C* self) { return !self || self->size() == 0; }
 
     static void SetParent(engine::Transform* self, engine::GameObject* parent, bool worldPositionStays) {
@@ -47,7 +51,9 @@ public:
         return self && target && self->size() == target->size();
     }
     template <class A, class B>
-    static bool IsNotSameSize(const A* self, const B* target) { return !IsSameSize(self, target); }
+    static bool IsNotSameSize(const A* self, const B* target) {
+        return !IsSameSize(self, target);
+    }
     template <class T, class C>
     static bool Into(const T& self, const C* collection) {
         return collection && std::find(collection->begin(), collection->end(), self) != collection->end();
@@ -76,14 +82,14 @@ public:
         return self;
     }
     template <class T>
-        requires std::is_base_of_v<engine::Component, T>
+    requires std::is_base_of_v<engine::Component, T>
     static T* Activate(T* self) {
         if (!self) return nullptr;
         self->GetGameObject().SetActive(true);
         return self;
     }
     template <class T>
-        requires std::is_base_of_v<engine::Component, T>
+    requires std::is_base_of_v<engine::Component, T>
     static T* Inactivate(T* self) {
         if (!self) return nullptr;
         self->GetGameObject().SetActive(false);
@@ -136,8 +142,8 @@ public:
 
     // Distinct indices drawn without replacement: getCount <= 0 gives a permutation of all indices.
     template <class C>
-    static std::vector<int> GetRandomMultipleIndexUnique(const C* self, int inclusiveMin, int exclusiveMax, int getCount,
-                                                         engine::Random& random) {
+    static std::vector<int> GetRandomMultipleIndexUnique(const C* self, int inclusiveMin, int exclusiveMax,
+                                                         int getCount, engine::Random& random) {
         return DrawUnique(self ? static_cast<int>(self->size()) : -1, inclusiveMin, exclusiveMax, getCount, random);
     }
 
@@ -148,5 +154,6 @@ public:
 private:
     static bool IsWhiteSpaceOnly(std::string_view utf8);
     // count < 0 stands for a null collection.
-    static std::vector<int> DrawUnique(int count, int inclusiveMin, int exclusiveMax, int getCount, engine::Random& random);
+    static std::vector<int> DrawUnique(int count, int inclusiveMin, int exclusiveMax, int getCount,
+                                       engine::Random& random);
 };

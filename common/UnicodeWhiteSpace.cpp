@@ -10,9 +10,7 @@ bool IsWhiteSpace(char32_t c) {
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-bool IsWhiteSpaceOnly(std::u16string_view text) {
-    return std::all_of(text.begin(), text.end(), IsWhiteSpace);
-}
+bool IsWhiteSpaceOnly(std::u16string_view text) { return std::all_of(text.begin(), text.end(), IsWhiteSpace); }
 
 std::u16string_view TrimWhiteSpace(std::u16string_view text) {
     size_t begin = 0;

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "common/UnicodeWhiteSpace.h"
 #include "config/JsonAsset.h"
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
-#include "common/UnicodeWhiteSpace.h"
 #include "config/Utf16Text.h"
 #include "engine/Log.h"
 

@@ -7,6 +7,8 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/World.h"
+
 namespace engine {
 
 namespace {
@@ -26,6 +28,11 @@ std::string ReadableTypeName(const std::type_info& type) {
 }  // namespace
 
 Subscription Component::Own(Subscription subscription) { return _owned.Add(std::move(subscription)); }
+
+void Component::EnsureAwake() {
+    if (_awoken || _destroyRequested || !_gameObject || _gameObject->IsTemplate()) return;
+    GetWorld().AwakeNow(*this);
+}
 
 const std::string& Component::ClassName() const {
     static std::mutex mutex;

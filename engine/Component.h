@@ -63,6 +63,11 @@ public:
     virtual void Describe(nlohmann::json& /*fields*/) const {}
 
 protected:
+    // Runs Awake now if it has not run yet, even while the object is inactive; the world does not run it again
+    // when the object is activated. A setter that needs what Awake sets up calls it first, so that a component
+    // filled before it is first activated keeps what it was told (Awake would otherwise overwrite it later).
+    void EnsureAwake();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}

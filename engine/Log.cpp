@@ -13,7 +13,9 @@ int Log::AddSink(Sink sink) {
     return _nextId++;
 }
 
-void Log::RemoveSink(int id) { std::erase_if(_sinks, [id](const auto& s) { return s.first == id; }); }
+void Log::RemoveSink(int id) {
+    std::erase_if(_sinks, [id](const auto& s) { return s.first == id; });
+}
 
 bool Log::Contains(const std::string& fragment) const {
     for (const auto& l : _lines)

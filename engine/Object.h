@@ -26,7 +26,8 @@ public:
     Object();
     // A copy is a new object with its own identity.
     Object(const Object&);
-    Object& operator=(const Object&) { return *this; }
+    // Assigning keeps this object's identity; there is nothing else to take over.
+    Object& operator=(const Object&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object();
 
     const std::shared_ptr<ObjectToken>& Token() const { return _token; }
@@ -62,9 +63,9 @@ public:
     Ref(const Ref& other) : _token(CloneRemap::Map(other._token)) {}
     Ref(Ref&& other) noexcept = default;
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _token(CloneRemap::Map(other.Token())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : _token(CloneRemap::Map(other.Token())) {}
     Ref& operator=(const Ref& other) {
+        if (this == &other) return *this;
         _token = CloneRemap::Map(other._token);
         return *this;
     }

@@ -38,7 +38,8 @@ void ParticleSystem::Emit(int count) {
         p.size = random.Range(sizeMin, sizeMax);
         p.rotation = random.Range(0.0f, 360.0f);
         p.spin = random.Range(-360.0f, 360.0f);
-        p.color = palette.empty() ? glm::vec4(1.0f) : palette[static_cast<size_t>(random.Range(0, static_cast<int>(palette.size())))];
+        p.color = palette.empty() ? glm::vec4(1.0f)
+                                  : palette[static_cast<size_t>(random.Range(0, static_cast<int>(palette.size())))];
         _particles.push_back(p);
     }
 }

@@ -16,12 +16,12 @@ public:
     Runtime(T value) : T(std::move(value)) {}
     // The copy starts fresh; that is the point of the wrapper.
     Runtime(const Runtime& /*original*/) : T() {}
-    Runtime(Runtime&&) = default;
+    Runtime(Runtime&&) noexcept(std::is_nothrow_move_constructible_v<T>) = default;
     Runtime& operator=(const Runtime& other) {
         T::operator=(static_cast<const T&>(other));
         return *this;
     }
-    Runtime& operator=(Runtime&&) = default;
+    Runtime& operator=(Runtime&&) noexcept(std::is_nothrow_move_assignable_v<T>) = default;
     Runtime& operator=(T value) {
         T::operator=(std::move(value));
         return *this;

@@ -55,19 +55,26 @@ void EndSource(Suspension& s) {
     if (auto source = std::exchange(s.source, nullptr)) source->Dispose();
 }
 
-// Ends a task whose owner was destroyed.
-void Cancel(const std::shared_ptr<TaskStateBase>& state, World& world) {
+}  // namespace
+
+// Ends a task whose owner went. Whoever awaits it hears on the world's next frame (at once without a world).
+void CancelTask(const std::shared_ptr<TaskStateBase>& state, World* world) {
     if (state->done || state->canceled) return;
     state->canceled = true;
     auto waiting = state->waitingOn.lock();
     if (!waiting || !waiting->handle) return;  // running now: it stops at its next co_await
     state->done = true;
     state->error = std::make_exception_ptr(TaskCanceledError());
-    if (auto awaiting = std::exchange(state->continuation, nullptr)) world.Post([awaiting] { Wake(awaiting); });
+    if (auto awaiting = std::exchange(state->continuation, nullptr)) {
+        std::shared_ptr<World> anchored = world ? nullptr : state->anchor.lock();
+        if (!world) world = anchored.get();
+        if (world)
+            world->Post([awaiting] { Wake(awaiting); });
+        else
+            Wake(awaiting);
+    }
     Drop(waiting);
 }
-
-}  // namespace
 
 Suspension::~Suspension() {
     if (auto h = std::exchange(handle, {})) {
@@ -106,7 +113,7 @@ void TieToOwner(const std::shared_ptr<TaskStateBase>& state, Component& owner) {
     state->owner = Ref<Component>(owner);
     std::weak_ptr<TaskStateBase> weak = state;
     state->ownerTie = owner.Own(MakeSubscription([weak, world] {
-        if (auto s = weak.lock()) Cancel(s, *world);
+        if (auto s = weak.lock()) CancelTask(s, world);
     }));
 }
 

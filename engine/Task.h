@@ -92,6 +92,8 @@ struct TaskStateBase {
 
 // Ties `state` to `owner`: destroying the owner cancels the task.
 void TieToOwner(const std::shared_ptr<TaskStateBase>& state, Component& owner);
+// Cancels the task of `state` (see Task::Cancellation); `world` may be null.
+void CancelTask(const std::shared_ptr<TaskStateBase>& state, World* world);
 // The task has finished: its owner forgets the tie.
 void Untie(TaskStateBase& state);
 
@@ -250,8 +252,16 @@ public:
     Task() = default;
 
     bool IsDone() const { return _state && _state->done; }
-    // True once its owner was destroyed before it finished.
+    // True once it was cancelled (its owner went) before it finished.
     bool IsCanceled() const { return _state && _state->canceled; }
+    // A disposable that cancels the task as the destruction of an owning component does. An owner that is not a
+    // component (a flow) keeps it with what it disposes: `_subscriptions.Add(task.Cancellation())`.
+    Subscription Cancellation() const {
+        std::weak_ptr<detail::TaskStateBase> weak = _state;
+        return MakeSubscription([weak] {
+            if (auto s = weak.lock()) detail::CancelTask(s, nullptr);
+        });
+    }
     // The error the task ended with (none while it runs or when it succeeded). Reading it observes it.
     std::exception_ptr Error() const {
         if (!_state) return nullptr;

@@ -21,7 +21,9 @@ public:
     int64_t FrameCount() const { return _frameCount; }
 
     // The device's local wall clock (swipe timing). Defaults to the system clock.
-    std::chrono::system_clock::time_point Now() const { return _wallClock ? _wallClock() : std::chrono::system_clock::now(); }
+    std::chrono::system_clock::time_point Now() const {
+        return _wallClock ? _wallClock() : std::chrono::system_clock::now();
+    }
     void SetWallClock(WallClock clock) { _wallClock = std::move(clock); }
 
     // Called by the world at the start of each frame.
@@ -40,7 +42,8 @@ private:
 // A wall clock that tests move by hand.
 class ManualClock {
 public:
-    std::chrono::system_clock::time_point now{std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 50)};
+    std::chrono::system_clock::time_point now{std::chrono::system_clock::time_point{} +
+                                              std::chrono::hours(24 * 365 * 50)};
     void Advance(double seconds) {
         now += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
     }

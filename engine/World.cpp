@@ -222,6 +222,11 @@ void World::AwakenTree(GameObject& root) {
             if (g->_activeInHierarchy) ActivateComponent(*g->_components[i]);
 }
 
+void World::AwakeNow(Component& c) {
+    c._awoken = true;
+    Guarded(c, "Awake", [&] { c.Awake(); });
+}
+
 void World::ActivateComponent(Component& c) {
     if (_suppressAwake > 0 || c._destroyRequested) return;
     GameObject& go = *c._gameObject;

@@ -223,6 +223,7 @@ private:
     Scene& EnsureActiveScene();
     void AwakenTree(GameObject& root);
     void ActivateComponent(Component& c);
+    void AwakeNow(Component& c);
     void DeactivateComponent(Component& c);
     void OnComponentAdded(Component& c);
     void MarkForDestroy(GameObject& object);

@@ -71,11 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int frame = 0; frame < 3; ++frame) start.world.Step(1.0 / 60);
         FUZZ_CHECK(!start.exceptions);
 
-        // The identifier is the file's first line (a line end written on another system aside).
+        // The identifier is the file's first line (a line end written on another system aside). It is read (and
+        // a damaged file rebuilt) on first use, which the start skips when the preferences hold an ad user id.
+        const std::string deviceId = start.world.DeviceId();
         std::string idLine = fuzz::ReadFile(dir / "device-id");
         idLine = idLine.substr(0, idLine.find('\n'));
         if (idLine.ends_with('\r')) idLine.pop_back();
-        FUZZ_CHECK(idLine == start.world.DeviceId());
+        FUZZ_CHECK(idLine == deviceId);
         const std::string prefs = fuzz::ReadFile(dir / "prefs.json");
         FUZZ_CHECK(IsJsonObject(prefs));
         const std::string events = fuzz::ReadFile(dir / "analytics.jsonl");

@@ -8,12 +8,18 @@ namespace {
 
 const char* LogLevelName(eAttributionLogLevel level) {
     switch (level) {
-        case eAttributionLogLevel::Verbose: return "verbose";
-        case eAttributionLogLevel::Debug: return "debug";
-        case eAttributionLogLevel::Info: return "info";
-        case eAttributionLogLevel::Warn: return "warn";
-        case eAttributionLogLevel::Error: return "error";
-        case eAttributionLogLevel::Suppress: return "suppress";
+        case eAttributionLogLevel::Verbose:
+            return "verbose";
+        case eAttributionLogLevel::Debug:
+            return "debug";
+        case eAttributionLogLevel::Info:
+            return "info";
+        case eAttributionLogLevel::Warn:
+            return "warn";
+        case eAttributionLogLevel::Error:
+            return "error";
+        case eAttributionLogLevel::Suppress:
+            return "suppress";
     }
     return "unknown";
 }

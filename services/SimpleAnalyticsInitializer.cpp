@@ -1,8 +1,8 @@
 #include "services/SimpleAnalyticsInitializer.h"
 
-#include <exception>
-
 #include <fmt/format.h>
+
+#include <exception>
 
 #include "engine/GameObject.h"
 #include "engine/Tween.h"

@@ -4,9 +4,7 @@
 
 namespace ui {
 
-void DestroyObject::Start() {
-    _destroyObject = ObjectName == "this" ? &GetGameObject() : GetWorld().Find(ObjectName);
-}
+void DestroyObject::Start() { _destroyObject = ObjectName == "this" ? &GetGameObject() : GetWorld().Find(ObjectName); }
 
 void DestroyObject::Update() {
     _elapcetime += static_cast<float>(GetWorld().GetTime().DeltaTime());

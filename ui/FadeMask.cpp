@@ -23,6 +23,7 @@ void FadeMask::ApplyAlpha() {
 }
 
 void FadeMask::ShowFadeMask(std::function<void()> onComplete) {
+    EnsureAwake();
     if (maskImage) {
         maskImage->SetEnabled(true);
         // A covering screen takes the presses, so nothing below reacts while a scene changes.
@@ -32,6 +33,7 @@ void FadeMask::ShowFadeMask(std::function<void()> onComplete) {
 }
 
 void FadeMask::HideFadeMask(std::function<void()> onCompleted) {
+    EnsureAwake();
     // What is being uncovered takes presses at once: the player need not wait for the picture to clear.
     if (maskImage) maskImage->raycastTarget = false;
     Fade(0.0f, [this, onCompleted = std::move(onCompleted)] {
@@ -55,10 +57,13 @@ void FadeMask::Fade(float to, std::function<void()> onDone) {
 }
 
 void FadeMask::SetColor(const glm::vec4& color) {
+    // The scene's colour is taken as the default when the mask wakes, so it wakes before the colour changes.
+    EnsureAwake();
     if (maskImage) maskImage->color = color;
 }
 
 void FadeMask::SetColorToDefault() {
+    EnsureAwake();
     if (maskImage) maskImage->color = _defaultColor;
 }
 

@@ -19,6 +19,8 @@ public:
     // Left empty: the image on this object.
     engine::Ref<engine::Image> maskImage;
 
+    // These work the same on a mask that is still inactive (it wakes first), so a fade or colour set before the
+    // mask is first shown is kept.
     // Fades to opaque from the current opacity; a fade still running is dropped without its completion.
     void ShowFadeMask(std::function<void()> onComplete = {});
     // Fades to clear from the current opacity and then disables the image.

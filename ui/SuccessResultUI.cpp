@@ -32,6 +32,8 @@ SuccessResultUI& SuccessResultUI::SetUserCoin(int64_t userToken, int64_t lvCompl
 }
 
 SuccessResultUI& SuccessResultUI::SetEnableNextButtonDelay(float progressMeterUpAnimationTime) {
+    // The button goes off as the panel wakes; waking now keeps that from undoing an enabling that comes first.
+    EnsureAwake();
     engine::Sequence delay = engine::Tweens(GetWorld()).NewSequence();
     delay.AppendInterval(progressMeterUpAnimationTime).AppendCallback([this] {
         if (_onPlaySeEnabledNextButton) _onPlaySeEnabledNextButton();

@@ -59,7 +59,8 @@ public:
     SuccessResultUI& SetGameLevel(int gameLv);
     SuccessResultUI& SetRewardCoinCount(int64_t coin);
     SuccessResultUI& SetUserCoin(int64_t userToken, int64_t lvCompletedRewardCount);
-    // Each call schedules its own enabling, on unscaled time.
+    // Each call schedules its own enabling, on unscaled time; also while the panel is still inactive, even when it
+    // opens after the delay has ended.
     SuccessResultUI& SetEnableNextButtonDelay(float progressMeterUpAnimationTime);
     SuccessResultUI& SetProgressCount(int64_t count);
     // Tweens the progress counter and starts the coin count-up once it has arrived.

@@ -21,7 +21,7 @@ void VfxTemplates::SetupConfettiCannon(engine::ParticleSystem& confetti) {
     confetti.gravity = {0.0f, -6.0f, 0.0f};
     confetti.sizeMin = 0.12f;
     confetti.sizeMax = 0.28f;
-    confetti.palette = {{0.96f, 0.26f, 0.36f, 1.0f}, {1.0f, 0.78f, 0.18f, 1.0f}, {0.22f, 0.74f, 0.45f, 1.0f},
+    confetti.palette = {{0.96f, 0.26f, 0.36f, 1.0f}, {1.0f, 0.78f, 0.18f, 1.0f},  {0.22f, 0.74f, 0.45f, 1.0f},
                         {0.24f, 0.56f, 0.96f, 1.0f}, {0.72f, 0.40f, 0.92f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
     confetti.sprite = engine::Sprite::Shape(engine::eSpriteKind::RoundedRect, glm::vec4(1.0f));
     confetti.sprite->cornerRadius = 0.1f;

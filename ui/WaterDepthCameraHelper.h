@@ -8,7 +8,8 @@ namespace ui {
 class WaterDepthCameraHelper : public engine::ComponentT<WaterDepthCameraHelper> {
 public:
     void Set() {
-        if (auto* camera = GetComponent<engine::Camera>(); camera && camera->depthTextureMode == engine::eDepthTextureMode::None)
+        if (auto* camera = GetComponent<engine::Camera>();
+            camera && camera->depthTextureMode == engine::eDepthTextureMode::None)
             camera->depthTextureMode = engine::eDepthTextureMode::Depth;
     }
 

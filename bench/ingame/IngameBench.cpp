@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "bench/ingame/AllocCount.h"
+#include "bench/support/AllocCount.h"
 #include "config/LevelDesignData.h"
 #include "content/GameContent.h"
 #include "content/HarbourLevelScene.h"
@@ -146,9 +146,9 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     std::size_t allocations = 0;
     for (auto _ : state) {
         move();
-        const std::size_t before = benchingame::AllocationCount();
+        const std::size_t before = bench::AllocationCount();
         level.world.Step(kDelta);
-        allocations += benchingame::AllocationCount() - before;
+        allocations += bench::AllocationCount() - before;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }

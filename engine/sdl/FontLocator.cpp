@@ -39,7 +39,7 @@ std::filesystem::path Find(const std::vector<std::filesystem::path>& candidates,
     for (const auto& c : candidates)
         if (IsReadableFile(c)) return c;
     if (useFontconfig) {
-        const auto found = Fontconfig(pattern, family);
+        auto found = Fontconfig(pattern, family);
         if (!found.empty() && IsReadableFile(found)) return found;
     }
     return {};

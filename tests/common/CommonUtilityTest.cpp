@@ -139,7 +139,8 @@ TEST(CommonHelpers, SceneObjectHelpersActOnRealObjects) {
 
     engine::Ref<engine::GameObject> ref(go);
     CommonUtility::SafeDestroyGameObject(ps);
-    EXPECT_EQ(CommonUtility::AddComponentIfNotAttached<engine::ParticleSystem>(static_cast<engine::Component*>(ps)), nullptr)
+    EXPECT_EQ(CommonUtility::AddComponentIfNotAttached<engine::ParticleSystem>(static_cast<engine::Component*>(ps)),
+              nullptr)
         << "a component whose destruction is pending counts as null";
     w.Step(1.0 / 60);
     EXPECT_FALSE(ref);

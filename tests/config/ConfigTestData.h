@@ -22,8 +22,8 @@ struct CaseName {
 };
 
 // An item type with one grade per entry of `logic`.
-inline std::shared_ptr<ItemData> Item(eMergeItemType type, std::vector<eLinkLogicType> logic, bool failing = false,
-                                      uint8_t failedMinGrade = 0, std::string label = {}) {
+inline std::shared_ptr<ItemData> Item(eMergeItemType type, const std::vector<eLinkLogicType>& logic,
+                                      bool failing = false, uint8_t failedMinGrade = 0, std::string label = {}) {
     auto data = std::make_shared<ItemData>();
     data->dataName = std::move(label);
     data->itemType = type;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -29,6 +30,8 @@ struct DamagedCase {
     std::string errorTag;
     std::string keptAs;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedDataFolder : public testing::TestWithParam<DamagedCase> {};
 

@@ -29,7 +29,9 @@ std::shared_ptr<LevelDesignData> TwoHarbourLevels() {
     const nlohmann::json shipped = nlohmann::json::parse(in);
     nlohmann::json won = shipped["levels"][0];
     won["smallLevels"] = {{{"layoutText", "\t\t\n\tA2\t\n\t\t"}, {"targetItemText", "A2"}}};
-    won["largeLevelHeader"]["smallLvPositions"] = {won["largeLevelHeader"]["smallLvPositions"][0]};
+    // A copy first: a one-element brace list of a json is that json itself to some compilers, not an array.
+    const nlohmann::json firstPosition = won["largeLevelHeader"]["smallLvPositions"][0];
+    won["largeLevelHeader"]["smallLvPositions"] = nlohmann::json::array({firstPosition});
     nlohmann::json failed = won;
     failed["largeLevelHeader"]["itemTypeDefines"] = {{{"itemType", "Ship"}, {"settingChar", "A"}},
                                                      {{"itemType", "Shark"}, {"settingChar", "S"}}};

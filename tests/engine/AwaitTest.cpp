@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ struct DelayCase {
     double timeScale;
     int64_t resumedOn;  // 0: not within two seconds
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name << " at time scale " << c.timeScale; }
 
 class DelayStep : public Awaits, public ::testing::WithParamInterface<DelayCase> {};
 

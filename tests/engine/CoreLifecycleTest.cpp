@@ -18,6 +18,12 @@ public:
     std::string id = "p";
     Ref<GameObject> buddy;
 
+    // A setter that needs what Awake sets up.
+    void Fill() {
+        EnsureAwake();
+        Note("Fill");
+    }
+
 protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -38,7 +44,10 @@ struct Fixture : ::testing::Test {
     std::vector<std::string> journal;  // outlives the world, whose teardown still reports
     testkit::Harness h;
     engine::World& w = h.World();
-    void SetUp() override { w.RegisterScene("Main", [](engine::World&, engine::Scene&) {}); w.LoadScene("Main"); }
+    void SetUp() override {
+        w.RegisterScene("Main", [](engine::World&, engine::Scene&) {});
+        w.LoadScene("Main");
+    }
     Probe& AddProbe(GameObject& go, const std::string& id) {
         auto& p = go.AddComponent<Probe>();
         p.journal = &journal;
@@ -73,6 +82,21 @@ TEST_F(Lifecycle, InactiveParentDefersAwakeUntilActivated) {
     EXPECT_FALSE(child.ActiveInHierarchy());
     parent.SetActive(true);
     EXPECT_EQ(journal, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+}
+
+TEST_F(Lifecycle, ASetterCanWakeAnInactiveComponentOnceAndItsLifecycleGoesOnAsUsual) {
+    GameObject& parent = w.CreateGameObject("Parent");
+    parent.SetActive(false);
+    GameObject& child = w.CreateGameObject("Child", &parent.GetTransform());
+    Probe& probe = AddProbe(child, "c");
+    probe.Fill();
+    probe.Fill();
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:Awake", "c:Fill", "c:Fill"}));
+    parent.SetActive(true);
+    w.Destroy(&parent);
+    h.Step();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"c:Awake", "c:Fill", "c:Fill", "c:OnEnable", "c:OnDisable", "c:OnDestroy"}));
 }
 
 TEST_F(Lifecycle, DestructionIsDeferredToFrameEndAndHandlesThenTestMissing) {

@@ -58,9 +58,10 @@ private:
             Tweens().ShakePosition(ball->GetTransform(), 0.2f, 12.0f).SetLink(*ball);
         } else {
             engine::Image* image = ball->GetComponent<engine::Image>();
+            // Braces draw the three channels in order, whatever the compiler.
+            const glm::vec4 tint{random.Value(), random.Value(), random.Value(), 1};
             Tweens()
-                .To([image] { return image->color; }, [image](glm::vec4 c) { image->color = c; },
-                    glm::vec4(random.Value(), random.Value(), random.Value(), 1), 0.15f)
+                .To([image] { return image->color; }, [image](glm::vec4 c) { image->color = c; }, tint, 0.15f)
                 .SetLink(*ball);
         }
     }
@@ -178,7 +179,7 @@ TEST(Determinism, TheSameSeedAndScriptGiveTheSameRunFrameByFrame) {
 TEST(Determinism, TheScriptedRunMatchesItsRecordedDigest) {
     // Recorded from this run. A change here means the engine now behaves differently frame by frame; when that is
     // intended, record the new digest printed below.
-    constexpr uint64_t kRecorded = 0xc046296bf1cb829aull;
+    constexpr uint64_t kRecorded = 0x91a5b4e77bec1711ull;
     const uint64_t digest = Digest(ScriptedRun(7, kScript));
     EXPECT_EQ(digest, kRecorded) << "digest of the run: 0x" << std::hex << digest;
 }

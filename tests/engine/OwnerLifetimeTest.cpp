@@ -258,6 +258,28 @@ TEST(OwnedTasks, AMemberTaskThatFinishedStaysFinishedWhenItsOwnerGoes) {
     EXPECT_EQ(journal, (std::vector<std::string>{"resumed with Loader", "locals destroyed", "OnDestroy"}));
 }
 
+// An owner that is not a component (a flow) keeps its tasks' cancellations with what it disposes.
+struct Screen {
+    int touched = 0;
+    engine::CompositeDisposable subscriptions;
+    Task<> Wait(Operation op) {
+        co_await op;
+        ++touched;
+    }
+};
+
+TEST(OwnedTasks, AnOwnerThatIsNotAComponentCancelsItsTasksByDisposingThem) {
+    testkit::Harness h;
+    Operation op = std::make_shared<AsyncOperation>(h.World());
+    auto screen = std::make_unique<Screen>();
+    Task<> wait = screen->Wait(op);
+    screen->subscriptions.Add(wait.Cancellation());
+    screen.reset();
+    op->Complete();
+    EXPECT_TRUE(wait.IsCanceled());
+    EXPECT_THROW(wait.Result(), engine::TaskCanceledError);
+}
+
 // Run-time state in Runtime<T> members, and what a component owns, start fresh in a clone.
 class Counter : public engine::ComponentT<Counter> {
 public:

@@ -64,7 +64,7 @@ TEST(EventStream, DisposingDuringAPublicationLetsItFinishThenPublishingRaises) {
     EXPECT_THROW(s->OnNext(8), ObjectDisposedError);
     EXPECT_THROW(s->OnCompleted(), ObjectDisposedError);
     EXPECT_THROW(s->OnError(Boom()), ObjectDisposedError);
-    EXPECT_THROW(s->Subscribe([](int) {}), ObjectDisposedError);
+    EXPECT_THROW(static_cast<void>(s->Subscribe([](int) {})), ObjectDisposedError);
     EXPECT_NO_THROW(s->Dispose());
     EXPECT_EQ(second, std::vector<int>{7});
 }
@@ -116,7 +116,7 @@ TEST(EventStream, FinishedStreamIgnoresValuesAndTellsLateSubscribersAtOnce) {
 
     auto failed = std::make_shared<Subject<int>>();
     EXPECT_NO_THROW(failed->OnError(Boom()));  // nobody listens yet
-    EXPECT_THROW(failed->Subscribe([](int) {}), std::runtime_error);
+    EXPECT_THROW(static_cast<void>(failed->Subscribe([](int) {})), std::runtime_error);
 }
 
 TEST(EventStream, UnitStreamsTakeHandlersWithoutArguments) {

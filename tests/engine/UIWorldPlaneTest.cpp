@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/Camera.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "tests/testkit/Harness.h"
+
+namespace engine {
+
+// Cases list the render mode by name.
+static void PrintTo(eCanvasRenderMode mode, std::ostream* os) {
+    *os << (mode == eCanvasRenderMode::ScreenSpaceOverlay  ? "ScreenSpaceOverlay"
+            : mode == eCanvasRenderMode::ScreenSpaceCamera ? "ScreenSpaceCamera"
+                                                           : "WorldSpace");
+}
+
+}  // namespace engine
 
 namespace {
 

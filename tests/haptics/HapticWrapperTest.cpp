@@ -145,7 +145,7 @@ TEST_P(CoolDown, ARequestDuringTheCoolDownIsLostEvenWhenTheCoolDownEndsOnTheNext
 
     EXPECT_EQ(Types(s.Played()),
               (std::vector<eHapticType>{eHapticType::Success, eHapticType::Failure, eHapticType::HeavyImpact}));
-    EXPECT_EQ(Frames(s.Played()), (std::vector<int64_t>{first, first + n + 1, first + 2 * n + 1}))
+    EXPECT_EQ(Frames(s.Played()), (std::vector<int64_t>{first, first + n + 1, first + 2 * int64_t{n} + 1}))
         << "a request decided on the frame the margin runs out plays";
 }
 

@@ -169,7 +169,7 @@ TEST(GrabItemBehaviour, DisposeStopsAReturnWhereItIs) {
     s.h.StepSeconds(0.3);
     EXPECT_EQ(Anchored(item), midway);
     EXPECT_EQ(item.GetState(), eGrabItemState::ThrowBack);
-    EXPECT_THROW(item.OnFinishedMerge()->Subscribe([](const GrabItemBehaviour::MergePair&) {}),
+    EXPECT_THROW(static_cast<void>(item.OnFinishedMerge()->Subscribe([](const GrabItemBehaviour::MergePair&) {})),
                  engine::ObjectDisposedError);
 }
 

@@ -79,7 +79,8 @@ public:
         const float cw = kCanvasSize / a;
         const float ch = kCanvasSize / a;
         const int k = _rows - 1 - y;
-        return {cw / 2 + (cw * x - kCanvasSize / 2), ch / 2 + (ch * k - kCanvasSize / 2), 0.0f};
+        return {cw / 2 + (cw * static_cast<float>(x) - kCanvasSize / 2),
+                ch / 2 + (ch * static_cast<float>(k) - kCanvasSize / 2), 0.0f};
     }
 
     // Puts an item of `type` and 0-based `grade` into cell (x, y) as the stage builder does, spawning it.

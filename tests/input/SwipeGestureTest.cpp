@@ -53,7 +53,7 @@ struct SwipeScene {
     int holds = 0;
     engine::CompositeDisposable subscriptions;
 
-    void Log(const engine::Observable<engine::Unit>& stream, std::string name) {
+    void Log(const engine::Observable<engine::Unit>& stream, const std::string& name) {
         subscriptions.Add(stream->Subscribe([this, name] { events.push_back(name); }));
     }
     // A finger goes down, moves until the drag begins at `from`, and `seconds` later is lifted at `to`.

@@ -96,7 +96,7 @@ TEST(SoundDevice, AStoppedSourceFallsSilentOnTheDeviceWhileOthersPlayOn) {
     ASSERT_TRUE(sound.Available());
     auto tune = std::make_shared<AudioClip>();
     tune->name = "Tune";
-    tune->samples.assign(44100 * 5, 0.1f);
+    tune->samples.assign(size_t{44100} * 5, 0.1f);
     AudioSource& first = world.CreateGameObject("First").AddComponent<AudioSource>();
     AudioSource& second = world.CreateGameObject("Second").AddComponent<AudioSource>();
     first.clip = second.clip = tune;

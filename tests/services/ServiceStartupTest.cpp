@@ -67,8 +67,8 @@ TEST(AnalyticsInitializer, StartsTheServicesInTheirOrderOncePerRun) {
         "[AdMediation] SetSdkKey (32 characters)",
         "[AdMediation] SetUserId " + userId,
         "[AdMediation] InitializeSdk",
-        "[Attribution] Start appToken=(29 characters) environment=production logLevel=info "
-        "allowSuppressLogLevel=true sendInBackground=true",
+        std::string("[Attribution] Start appToken=(29 characters) environment=production logLevel=info ") +
+            "allowSuppressLogLevel=true sendInBackground=true",
         "[SecondaryAnalytics] Initialize",
     };
     EXPECT_EQ(run.ServiceCalls(), expected);

@@ -14,9 +14,10 @@ struct FadeMaskScene : uitest::UiScene {
     int shown = 0;
     int hidden = 0;
 
-    void Build(float duration, glm::vec4 color = {1, 1, 1, 0}) {
+    void Build(float duration, glm::vec4 color = {1, 1, 1, 0}, bool active = true) {
         Load([&](engine::World& world) {
             auto& go = world.CreateUIObject("Fade", &MakeCanvas(world));
+            go.SetActive(active);
             image = &go.AddComponent<engine::Image>();
             image->color = color;
             image->SetEnabled(false);
@@ -93,6 +94,20 @@ TEST(FadeMask, ColourSettersActAtOnceButAFadeOwnsTheAlpha) {
 
     s.mask->SetColorToDefault();
     EXPECT_EQ(s.image->color, glm::vec4(0.1f, 0.2f, 0.3f, 0.0f));
+}
+
+TEST(FadeMask, AMaskSetUpBeforeItIsFirstActivatedKeepsWhatItWasTold) {
+    FadeMaskScene s;
+    s.Build(0, {0.1f, 0.2f, 0.3f, 0.0f}, false);
+    s.mask->SetColor({1, 1, 1, 0});
+    s.Show();
+    s.h.Step(kFramesPerFade);
+    EXPECT_EQ(s.shown, 1) << "the default duration holds before the mask first wakes";
+    s.mask->GetGameObject().SetActive(true);
+    s.h.Step();
+    EXPECT_FLOAT_EQ(s.image->color.a, 1.0f) << "waking later does not reset the opacity";
+    s.mask->SetColorToDefault();
+    EXPECT_EQ(s.image->color, glm::vec4(0.1f, 0.2f, 0.3f, 0.0f)) << "the default is the scene's colour";
 }
 
 TEST(FadeMask, WithoutAnImageFadesStillComplete) {

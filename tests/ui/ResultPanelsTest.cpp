@@ -23,10 +23,12 @@ struct SuccessScene : uitest::UiScene {
     int clicks = 0;
     engine::CompositeDisposable subscriptions;
 
-    SuccessScene() {
+    explicit SuccessScene(bool open = true) {
         Load([&](engine::World& world) {
             auto& canvas = MakeCanvas(world);
-            panel = &world.CreateUIObject("Success", &canvas).AddComponent<ui::SuccessResultUI>();
+            auto& root = world.CreateUIObject("Success", &canvas);
+            root.SetActive(open);
+            panel = &root.AddComponent<ui::SuccessResultUI>();
             panel->levelText = &MakeText(world, canvas, "Level");
             panel->coinText = &MakeText(world, canvas, "Reward");
             coin = &MakeText(world, canvas, "Coins");
@@ -54,6 +56,21 @@ TEST(SuccessResultUI, NextButtonWorksOnlyAfterItsDelayAndRunsTheActionAttachedLa
     s.h.Step();
     EXPECT_TRUE(s.next->interactable);
     EXPECT_EQ(sounds, 1);
+    s.h.Tap(kNext);
+    EXPECT_EQ(s.clicks, 1);
+}
+
+TEST(SuccessResultUI, ADelaySetWhileThePanelIsHiddenHoldsWhenThePanelOpensAfterIt) {
+    SuccessScene s(false);
+    int sounds = 0;
+    s.panel->SetEnableNextButtonOnPlaySe([&] { ++sounds; });
+    s.panel->SetEnableNextButtonDelay(0.75f);
+    EXPECT_FALSE(s.next->interactable);
+    s.h.StepSeconds(1.0);
+    EXPECT_EQ(sounds, 1);
+    s.panel->GetGameObject().SetActive(true);
+    s.h.Step();
+    EXPECT_TRUE(s.next->interactable) << "opening the panel late does not disable the button again";
     s.h.Tap(kNext);
     EXPECT_EQ(s.clicks, 1);
 }

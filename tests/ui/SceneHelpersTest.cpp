@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kDt = testkit::Harness::kDelta;
-
 // ---- ButtonHeightScaler
 
 struct HeightCase {
@@ -189,7 +187,9 @@ TEST(DestroyObject, RemovesItsObjectAboutTwiceTheDelayAfterStart) {
     };
     for (const Case c : {Case{1.0f, 1.95, 2.05}, Case{0.25f, 0.45, 0.55}}) {
         uitest::UiScene s;
-        s.Load([&](engine::World& world) { world.CreateGameObject("Effect").AddComponent<ui::DestroyObject>().Delay = c.delay; });
+        s.Load([&](engine::World& world) {
+            world.CreateGameObject("Effect").AddComponent<ui::DestroyObject>().Delay = c.delay;
+        });
         s.h.StepSeconds(c.stillThereAt);
         EXPECT_NE(s.w.Find("Effect"), nullptr) << "delay " << c.delay;
         s.h.StepSeconds(c.goneBy - c.stillThereAt);

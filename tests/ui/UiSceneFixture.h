@@ -2,9 +2,8 @@
 // A world with one scene built by the test: fields set while the scene is built are in place before Awake,
 // as they would be for objects placed in a scene.
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/Button.h"
 #include "engine/UI.h"

@@ -140,7 +140,7 @@ namespace {
 
 struct DamageCase {
     const char* name;
-    std::string (*damage)(std::string bytes);
+    std::string (*damage)(const std::string& bytes);
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -165,19 +165,21 @@ TEST_P(DamagedSave, LoadsAsNoneIsSetAsideAndTheNextSaveReplacesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedSave,
-    ::testing::Values(DamageCase{"TruncatedMidBlock", [](std::string b) { return b.substr(0, b.size() - 5); }},
-                      DamageCase{"TruncatedByABlock", [](std::string b) { return b.substr(0, b.size() - 16); }},
-                      DamageCase{"VectorOnly", [](std::string b) { return b.substr(0, 16); }},
-                      DamageCase{"Empty", [](std::string) { return std::string(); }},
+    ::testing::Values(DamageCase{"TruncatedMidBlock", [](const std::string& b) { return b.substr(0, b.size() - 5); }},
+                      DamageCase{"TruncatedByABlock", [](const std::string& b) { return b.substr(0, b.size() - 16); }},
+                      DamageCase{"VectorOnly", [](const std::string& b) { return b.substr(0, 16); }},
+                      DamageCase{"Empty", [](const std::string&) { return std::string(); }},
                       // Flips the first character of the document ("{").
                       DamageCase{"BitFlippedInTheVector",
-                                 [](std::string b) {
+                                 [](const std::string& bytes) {
+                                     std::string b = bytes;
                                      b[0] = static_cast<char>(b[0] ^ 0x01);
                                      return b;
                                  }},
                       // Flips a bit of the padding length in the last block.
                       DamageCase{"BitFlippedBeforeThePadding",
-                                 [](std::string b) {
+                                 [](const std::string& bytes) {
+                                     std::string b = bytes;
                                      b[b.size() - 17] = static_cast<char>(b[b.size() - 17] ^ 0x20);
                                      return b;
                                  }}),

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/userdata/IndependentSaveCodec.h"
 #include "tests/testkit/Harness.h"
+#include "tests/userdata/IndependentSaveCodec.h"
 #include "tests/userdata/SaveManagerFixture.h"
 
 namespace {

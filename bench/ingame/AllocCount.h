@@ -1,9 +1,0 @@
-#pragma once
-// Heap allocations made by this benchmark program so far (operator new is replaced to count them).
-#include <cstddef>
-
-namespace benchingame {
-
-std::size_t AllocationCount();
-
-}  // namespace benchingame
