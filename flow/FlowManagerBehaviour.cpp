@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <filesystem>
 #include <utility>
 
@@ -374,7 +373,7 @@ void FlowManagerBehaviour::StartOver() {
     ShowFadeMask([this] {
         // The copy comes first: should it fail, the chain stops and the previous player's save is untouched.
         std::optional<std::filesystem::path> kept;
-        if (saveManagerBehaviour) kept = saveManagerBehaviour->KeepSaveAside(std::chrono::system_clock::now());
+        if (saveManagerBehaviour) kept = saveManagerBehaviour->KeepSaveAside(GetWorld().GetTime().Now());
         LeaveLoadedScene();
         CommonUtility::SafeDestroyGameObject(_flowSceneComponent.Get());
         ClearBufferingFlowBehaviour();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/UI.h"
 #include "flow/TitleSceneBehaviour.h"
+#include "haptics/HapticRecorder.h"
 #include "haptics/HapticWrapperBehaviour.h"
 #include "ingame/BrinvaleController.h"
 #include "tests/content/ChainFixture.h"
@@ -129,6 +131,92 @@ TEST(SettingsPanel, SoundOffFromThePauseMenuSilencesAMergeAndShakeOffKeepsTheCam
     EXPECT_EQ(again.PanelSnapshot()["vibration"], true);
 }
 
+// What reached the devices while a level was played with the toggles as the panel set them.
+struct PlayOutcome {
+    size_t clipsAtDevice = 0;
+    size_t hapticsAtDevice = 0;
+    bool cameraMoved = false;
+};
+
+// Pauses, opens the settings from the pause menu, presses each toggle whose state differs from the wanted one,
+// closes and resumes; then merges the two canoes and fails the level with the shark. With a recorder the haptic
+// device is the recorder; without one it is the desktop's camera shaker.
+PlayOutcome PlayWithToggles(HarbourChain& c, bool sound, bool vibration, bool shake, bool recordHaptics) {
+    PlayOutcome out;
+    ingame::BrinvaleController& level = *c.Level();
+    c.Press(*level.pauseButton);
+    c.h.StepSeconds(0.5);
+    c.Press(*level.optionMenu->settingsButton);
+    ui::SettingsPanel& panel = c.Panel();
+    const auto set = [&](const ui::SettingsPanel::Toggle& toggle, const char* field, bool wanted) {
+        if (c.PanelSnapshot()[field] != wanted) c.Press(*toggle.button);
+        EXPECT_EQ(c.PanelSnapshot()[field], wanted) << field;
+        EXPECT_EQ(toggle.word->text, wanted ? "On" : "Off") << field;
+    };
+    set(panel.sound, "sound", sound);
+    set(panel.vibration, "vibration", vibration);
+    set(panel.shake, "shake", shake);
+    c.Press(*panel.closeButton);
+    c.Press(*level.optionMenu->closeButton);
+    EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+
+    // The device listens from here: the pause press vibrated before the panel was set.
+    std::shared_ptr<haptics::HapticRecorder> recorder;
+    if (recordHaptics) {
+        recorder = std::make_shared<haptics::HapticRecorder>(c.w.GetTime());
+        level.hapticWrapperBehaviour->AttachHapticDevice(recorder);
+    }
+    c.w.System<engine::AudioOutput>().SetDevice(
+        {[&out](uint64_t, const engine::AudioClip&, float, float) { ++out.clipsAtDevice; }, [](uint64_t) {}});
+    engine::GameObject* shaker = level.hapticWrapperBehaviour->ShakerGameObject();
+    c.h.Drag(c.Cell(0, 1), c.Cell(1, 1), 4);
+    EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    c.h.Drag(c.Cell(2, 1), c.RescueArea(), 4);
+    EXPECT_TRUE(c.StepUntil([&] {
+        out.cameraMoved = out.cameraMoved || shaker->GetTransform().LocalPosition() != glm::vec3(0.0f);
+        const auto* failed = c.w.FindObjectOfType<ui::FailedResultUI>();
+        return failed && failed->retryButton && failed->retryButton->IsActiveAndEnabled();
+    })) << "the shark fails the level";
+    c.w.System<engine::AudioOutput>().SetDevice({});
+    if (recorder) out.hapticsAtDevice = recorder->Played().size();
+    return out;
+}
+
+TEST(SettingsPanel, EachToggleStopsItsOwnOutputAtTheDeviceAndLeavesTheOthers) {
+    const struct {
+        const char* what;
+        bool sound, vibration, shake;
+        bool clips, moved;
+    } cases[] = {
+        {"everything on", true, true, true, true, true},
+        {"sound off", false, true, true, false, true},
+        {"screen shake off (the desktop's default)", true, true, false, true, false},
+        // On the desktop the device that vibration reaches is the camera shaker: with vibration off nothing shakes.
+        {"vibration off", true, false, true, true, false},
+    };
+    for (const auto& t : cases) {
+        HarbourChain c;
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); })) << t.what;
+        const PlayOutcome out = PlayWithToggles(c, t.sound, t.vibration, t.shake, false);
+        EXPECT_EQ(out.clipsAtDevice > 0, t.clips) << t.what << ": " << out.clipsAtDevice << " clips";
+        EXPECT_EQ(out.cameraMoved, t.moved) << t.what;
+    }
+}
+
+TEST(SettingsPanel, VibrationOffSendsTheHapticDeviceNothingInPlay) {
+    for (const bool vibration : {true, false}) {
+        HarbourChain c;
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        const PlayOutcome out = PlayWithToggles(c, true, vibration, false, true);
+        if (vibration)
+            EXPECT_GE(out.hapticsAtDevice, 2u) << "the merge and the failure vibrate";
+        else
+            EXPECT_EQ(out.hapticsAtDevice, 0u) << "no request reaches the device";
+    }
+}
+
 TEST(SettingsPanel, ADamagedEntryReadsAsItsDefaultWithOneLineAndTheRestOfTheFileStays) {
     testkit::TempDir folder;
     {
@@ -204,6 +292,28 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     const auto read = backup.ReadString(Define::UserData::MustBeNotRename::JsonKey);
     ASSERT_EQ(read.status, userdata::eSaveReadStatus::Ok);
     EXPECT_EQ(nlohmann::json::parse(read.value)["state"]["token"], 25) << "the backup is the previous player";
+
+    // Starting over again makes a second copy and leaves the first as it was.
+    c.h.StepSeconds(0.5);
+    c.Press(*c.Controller()->pauseHomeButton);
+    title = nullptr;
+    for (int i = 0; i < 300 && !(title = c.w.FindObjectOfType<flow::TitleSceneBehaviour>()); ++i) c.h.Step();
+    ASSERT_NE(title, nullptr);
+    c.h.StepSeconds(0.5);
+    c.Press(*title->GetSettingsButton());
+    c.h.Step();
+    ASSERT_TRUE(panel.IsOpen());
+    c.Press(*panel.startOverButton);
+    const std::string newPlayer = FileBytes(savePath);
+    c.Press(*panel.confirmButton);
+    ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour", 300));
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(c.dataDir / "previous-players"))
+        copies.push_back(FileBytes(entry.path()));
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(std::count(copies.begin(), copies.end(), before), 1) << "the first copy is not overwritten";
+    EXPECT_EQ(std::count(copies.begin(), copies.end(), newPlayer), 1);
+    EXPECT_EQ(FileBytes(kept[0]), before);
 }
 
 }  // namespace
