@@ -44,6 +44,8 @@ public:
     bool Finished() const { return _finished; }
 
     void Tick(engine::eFramePhase phase) override;
+    // A playing bot watches the screen every few frames, so a window never waits for input while it plays.
+    double IdleFor() const override { return _running ? 0.0 : engine::Time::kForever; }
 
 private:
     struct PointerStep {
