@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "content/GameContent.h"
 #include "engine/Snapshot.h"
 #include "tests/testkit/DesignFixture.h"
+#include "tests/testkit/Files.h"
 #include "tests/testkit/Harness.h"
 #include "userdata/FileSystem.h"
 #include "userdata/SaveFile.h"
@@ -23,12 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testkit::ReadFile;
 
 // The game from its first start, on the shipped design or on a fixture design.
 struct BotGame {

@@ -4,11 +4,11 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "common/DefineUserData.h"
 #include "tests/sdl/AppProcess.h"
 #include "tests/testkit/DesignFixture.h"
+#include "tests/testkit/Files.h"
 #include "tests/testkit/Harness.h"
 #include "userdata/FileSystem.h"
 #include "userdata/SaveFile.h"
@@ -18,12 +18,7 @@ namespace {
 using sdltest::AppProcess;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testkit::ReadFile;
 
 std::string SavedPlayer(const fs::path& dataDir) {
     const auto& settings = Define::SaveFileSettings::User();

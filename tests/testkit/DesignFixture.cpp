@@ -2,17 +2,15 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "tests/testkit/Files.h"
 #include "tests/testkit/Harness.h"
 
 namespace testkit {
 
 void WriteOneLevelDesign(const std::filesystem::path& assetRoot, const std::vector<DesignStage>& stages) {
-    std::ifstream in(SourceDir() / "content/assets/LvData/LevelConfig.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json level = nlohmann::json::parse(text.str())["levels"][0];
+    nlohmann::json level =
+        nlohmann::json::parse(ReadFile(SourceDir() / "content/assets/LvData/LevelConfig.json"))["levels"][0];
     nlohmann::json& header = level["largeLevelHeader"];
     header["itemTypeDefines"].push_back({{"itemType", "Shark"}, {"settingChar", "S"}});
     // One camera, offset and background place per stage, as many as the shipped level has.
