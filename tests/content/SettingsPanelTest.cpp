@@ -316,4 +316,74 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     EXPECT_EQ(FileBytes(kept[0]), before);
 }
 
+TEST(EscapeKey, OpensAndClosesThePauseMenuAndClosesOnlyTheSettingsPanelAboveIt) {
+    HarbourChain c;
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    ingame::BrinvaleController& level = *c.Level();
+    ui::OptionMenu& menu = *level.optionMenu;
+
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_TRUE(menu.GetGameObject().ActiveSelf()) << "Escape pauses";
+    EXPECT_TRUE(level.IsPause);
+    c.h.StepSeconds(0.5);
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(menu.GetGameObject().ActiveSelf()) << "and resumes";
+    EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+
+    c.h.Key(engine::eKey::Escape);
+    c.h.StepSeconds(0.5);
+    c.Press(*menu.settingsButton);
+    ASSERT_EQ(c.PanelSnapshot()["open"], true);
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_EQ(c.PanelSnapshot()["open"], false) << "Escape closes the settings panel";
+    EXPECT_TRUE(menu.GetGameObject().ActiveSelf()) << "and only the panel";
+    EXPECT_TRUE(level.IsPause);
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(menu.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); })) << "the level plays on";
+
+    // Where the pause button cannot be pressed, Escape does not pause: here over the failure's panel.
+    c.h.Drag(c.Cell(2, 1), c.RescueArea(), 4);
+    ASSERT_TRUE(c.StepUntil([&] {
+        const auto* failed = c.w.FindObjectOfType<ui::FailedResultUI>();
+        return failed && failed->retryButton && failed->retryButton->IsActiveAndEnabled();
+    }));
+    c.h.Key(engine::eKey::Escape);
+    c.h.StepSeconds(0.5);
+    EXPECT_FALSE(menu.GetGameObject().ActiveSelf()) << "no pause menu over the failure";
+}
+
+TEST(EscapeKey, OnTheTitleBacksOutOfTheStartOverQuestionThenClosesThePanel) {
+    Chain c;
+    c.Start();
+    ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour"));
+    c.h.StepSeconds(0.5);
+    c.Press(*c.Controller()->pauseHomeButton);
+    auto* title = static_cast<flow::TitleSceneBehaviour*>(nullptr);
+    for (int i = 0; i < 300 && !(title = c.w.FindObjectOfType<flow::TitleSceneBehaviour>()); ++i) c.h.Step();
+    ASSERT_NE(title, nullptr);
+    c.h.StepSeconds(0.5);
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_EQ(c.FlowName(), "FlowTitle") << "Escape on the bare title does nothing";
+
+    c.Press(*title->GetSettingsButton());
+    c.h.Step();
+    auto& panel = *c.w.FindObjectOfType<ui::SettingsPanel>(true);
+    ASSERT_TRUE(panel.IsOpen());
+    c.Press(*panel.startOverButton);
+    ASSERT_TRUE(panel.confirmRoot->ActiveInHierarchy());
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(panel.confirmRoot->ActiveInHierarchy()) << "Escape answers the question as cancel does";
+    EXPECT_TRUE(panel.IsOpen());
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(panel.IsOpen());
+    c.h.StepSeconds(0.5);
+    EXPECT_EQ(c.LogCount("[StartOver]"), 0);
+    EXPECT_FALSE(std::filesystem::exists(c.dataDir / "previous-players"));
+    c.Press(*title->GetSettingsButton());
+    c.h.Step();
+    EXPECT_TRUE(panel.IsOpen()) << "the title still answers its buttons";
+}
+
 }  // namespace
