@@ -33,43 +33,24 @@ std::shared_ptr<LevelDesignData> MergeAndSharkLevel() {
     std::ifstream in(content::DefaultAssetRoot() / "LvData" / "LevelConfig.json");
     const nlohmann::json shipped = nlohmann::json::parse(in);
     nlohmann::json level = shipped["levels"][0];
-    level["largeLevelHeader"]["smallLvPositions"] = {level["largeLevelHeader"]["smallLvPositions"][0]};
+    // A copy first: a one-element brace list of a json is that json itself to some compilers, not an array.
+    const nlohmann::json firstPosition = level["largeLevelHeader"]["smallLvPositions"][0];
+    level["largeLevelHeader"]["smallLvPositions"] = nlohmann::json::array({firstPosition});
     level["largeLevelHeader"]["itemTypeDefines"] = {{{"itemType", "Ship"}, {"settingChar", "A"}},
                                                     {{"itemType", "Shark"}, {"settingChar", "S"}}};
     level["smallLevels"] = {{{"layoutText", "\t\t\nA1\tA1\tS4\n\t\t"}, {"targetItemText", "A3"}}};
-    return std::make_shared<LevelDesignData>(LevelDesignData::FromJson({{"levels", {level}}}));
+    return std::make_shared<LevelDesignData>(LevelDesignData::FromJson({{"levels", nlohmann::json::array({level})}}));
 }
 
-struct HarbourChain : Chain {
+struct HarbourChain : chaintest::LevelChain {
     explicit HarbourChain(std::optional<std::filesystem::path> folder = std::nullopt)
-        : Chain(std::move(folder), MergeAndSharkLevel()) {}
+        : LevelChain(std::move(folder), MergeAndSharkLevel()) {}
 
-    ingame::BrinvaleController* Level() const { return w.FindObjectOfType<ingame::BrinvaleController>(); }
     ui::SettingsPanel& Panel() const { return *w.FindObjectOfType<ui::SettingsPanel>(true); }
     nlohmann::json PanelSnapshot() const {
         nlohmann::json fields = nlohmann::json::object();
         Panel().Describe(fields);
         return fields;
-    }
-    bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10.0) {
-        for (int frame = 0; frame * testkit::Harness::kDelta < maxSeconds; ++frame) {
-            if (done()) return true;
-            h.Step();
-        }
-        return done();
-    }
-    glm::vec2 World(const engine::GameObject& object) const {
-        return glm::vec2(
-            engine::Camera::Main(w)->WorldToScreenPoint(engine::UIQueries::WorldPosition(*object.GetRectTransform())));
-    }
-    glm::vec2 Cell(int column, int row) const { return World(Level()->CellBackground(column, row)->GetGameObject()); }
-    glm::vec2 RescueArea() const { return World(*w.Find("RescueArea")); }
-    bool Playable() const {
-        const auto* c = Level();
-        if (!c || c->OperationStep() != ingame::eOperationStep::Playing || !c->IsInteractable() || c->IsPause)
-            return false;
-        const engine::GameObject* under = w.System<engine::Input>().RaycastUI(RescueArea());
-        return under && under->Name() == "TouchSurface";
     }
 };
 
