@@ -74,14 +74,6 @@ struct Player : chaintest::Chain {
         const nlohmann::json notice = Object("NoWinLeftNotice");
         return !notice.is_null() && notice["components"]["NoWinLeftNotice"]["open"] == true;
     }
-    template <class F>
-    bool StepUntil(F&& done, double maxSeconds = 10.0) {
-        for (int frame = 0; frame * testkit::Harness::kDelta < maxSeconds; ++frame) {
-            if (done()) return true;
-            h.Step();
-        }
-        return done();
-    }
 };
 
 struct Drag {
