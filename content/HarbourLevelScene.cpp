@@ -7,6 +7,7 @@
 
 #include "common/PhysicsLayers.h"
 #include "content/GradePips.h"
+#include "content/NoWinLeftNoticeView.h"
 #include "content/UiKit.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -388,6 +389,7 @@ void BuildHarbourLevel(engine::World& world) {
                       {0.13f, 0.2f, 0.33f, 0.75f}, "", 48.0f, "⏸️");
     // Escape pauses wherever the pause button could be pressed.
     pause.GetGameObject().AddComponent<ui::EscapeKeyButton>();
+    ui::NoWinLeftNotice& noWinLeft = BuildNoWinLeftNotice(world, hud, kGridCentre, kGridSide);
     ui::OptionMenu& menu = BuildOptionMenu(world, hud);
     ui::SuccessResultUI& success = BuildSuccessPanel(world, hud);
     ui::FailedResultUI& failed = BuildFailedPanel(world, hud);
@@ -400,6 +402,7 @@ void BuildHarbourLevel(engine::World& world) {
     controller.optionMenu = &menu;
     controller.successResultUI = &success;
     controller.failedResultUI = &failed;
+    controller.noWinLeftNotice = &noWinLeft;
     controller.gridCanvasRoot = grid.GetRectTransform();
     controller.sourceGrid = resources.LoadTemplate(kGridItemPath)->GetComponent<ingame::GrabItemBehaviour>();
     controller.progress = &progress;

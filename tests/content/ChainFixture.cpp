@@ -173,6 +173,14 @@ nlohmann::json Chain::SnapshotFields(const std::string& className) const {
     return nullptr;
 }
 
+bool Chain::StepUntil(const std::function<bool()>& done, double maxSeconds) {
+    for (int frame = 0; frame * testkit::Harness::kDelta < maxSeconds; ++frame) {
+        if (done()) return true;
+        h.Step();
+    }
+    return done();
+}
+
 bool Chain::StepUntilLoaded(const std::string& scene, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         const auto& loaded = Manager().CurrentLoadedSceneName();
@@ -184,14 +192,6 @@ bool Chain::StepUntilLoaded(const std::string& scene, int maxFrames) {
 }
 
 ingame::BrinvaleController* LevelChain::Level() const { return w.FindObjectOfType<ingame::BrinvaleController>(); }
-
-bool LevelChain::StepUntil(const std::function<bool()>& done, double maxSeconds) {
-    for (int frame = 0; frame * testkit::Harness::kDelta < maxSeconds; ++frame) {
-        if (done()) return true;
-        h.Step();
-    }
-    return done();
-}
 
 glm::vec2 LevelChain::World(const engine::GameObject& object) const {
     return glm::vec2(

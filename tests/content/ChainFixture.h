@@ -81,6 +81,8 @@ public:
     nlohmann::json SnapshotFields(const std::string& className) const;
     // Steps until the manager's loaded scene is `scene` (at most `maxFrames`).
     bool StepUntilLoaded(const std::string& scene, int maxFrames = 120);
+    // Steps until `done` holds, for at most `maxSeconds` of frames; whether it holds.
+    bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
 };
 
 // A chain played on the real level scene: the level's controller, its cells and rescue area on the screen, and
@@ -89,8 +91,6 @@ struct LevelChain : Chain {
     using Chain::Chain;
 
     ingame::BrinvaleController* Level() const;
-    // Steps until `done` answers true, for at most `maxSeconds`; answers `done` at the end.
-    bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
     // Where a UI object of the level's world-space canvas shows on the screen.
     glm::vec2 World(const engine::GameObject& object) const;
     glm::vec2 Cell(int column, int row) const;
