@@ -80,8 +80,10 @@ int main(int argc, char** argv) {
                              ->check(CLI::PositiveNumber);
     dumpDirOpt->needs(dumpEveryOpt);
     dumpEveryOpt->needs(dumpDirOpt);
-    app.add_option("--record", record, "Write every pointer event the game receives to FILE, as a script");
-    auto* scriptOpt = app.add_option("--script", scriptFile, "Play pointer events from FILE (format below)");
+    app.add_option("--record", record,
+                   "Write every pointer event and key press the game receives to FILE, as a script");
+    auto* scriptOpt =
+        app.add_option("--script", scriptFile, "Play pointer events and key presses from FILE (format below)");
     auto* autoplayOpt = app.add_flag("--autoplay", autoplay,
                                      "Let the player bot play: it reads the screen, plans each stage with the "
                                      "stage solver and plays by pointer events only")
