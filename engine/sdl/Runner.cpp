@@ -56,6 +56,8 @@ void Pace(Clock::time_point frameStart) {
         frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFramePeriod)));
 }
 
+}  // namespace
+
 // One run of a world on the runner's screen.
 class Session {
 public:
@@ -91,44 +93,55 @@ public:
     Session& operator=(const Session&) = delete;
 
     RunResult Loop() {
-        RunResult result;
-        Input& input = _world.System<Input>();
-        Clock::time_point last = Clock::now();
-        bool quit = false;
-        for (int64_t frame = 1; _options.frames == 0 || frame <= _options.frames; ++frame) {
-            _frame = frame;
-            if (_pump && _pump->Pump(_window->Mapping(_world))) quit = true;
-            if (_options.stopRequested && _options.stopRequested()) quit = true;
-            if (quit || _world.QuitRequested()) break;
-            if (_options.script) _options.script->QueueFrame(frame, input);
-            const Clock::time_point now = Clock::now();
-            double delta = _options.fixedDelta;
-            if (_window && !_options.fixedDeltaInWindow && frame > 1)
-                delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
-            last = now;
-            _world.Step(delta);
-            result.framesRun = frame;
-            const bool shot = _options.screenshotEvery > 0 && !_options.screenshotDir.empty() &&
-                              frame % _options.screenshotEvery == 0;
-            if (_offscreen) {
-                _offscreen->Draw(_world, shot);
-                if (shot) _offscreen->SavePng(ScreenshotName(_options.screenshotDir, frame));
-            } else {
-                if (_pump->TakeRepaint()) _window->Invalidate();
-                const bool shown = !_pump->Minimized() && _window->Draw(_world);
-                if (shot) Capture().SavePng(ScreenshotName(_options.screenshotDir, frame));
-                // Showing a frame waits for the display's refresh; a frame not drawn again waits out its time.
-                if (!shown || !_window->WaitsForRefresh()) Pace(now);
-            }
-            if (_options.dumpEvery > 0 && !_options.dumpDir.empty() && frame % _options.dumpEvery == 0)
-                Snapshot::Write(_world, Snapshot::FrameFileName(_options.dumpDir, frame));
-            if (_recording) FlushRecording();
+        while (Step()) {
         }
+        return Finish();
+    }
+
+    // One frame; false once the run is over (the frame count reached, a quit asked for).
+    bool Step() {
+        const int64_t frame = _frame + 1;
+        if (_options.frames != 0 && frame > _options.frames) return false;
+        _frame = frame;
+        if (_pump && _pump->Pump(_window->Mapping(_world))) _quit = true;
+        if (_options.stopRequested && _options.stopRequested()) _quit = true;
+        if (_quit || _world.QuitRequested()) return false;
+        if (_options.script) _options.script->QueueFrame(frame, _world.System<Input>());
+        const Clock::time_point now = Clock::now();
+        double delta = _options.fixedDelta;
+        if (_window && !_options.fixedDeltaInWindow && frame > 1)
+            delta = std::clamp(std::chrono::duration<double>(now - _last).count(), 0.0, kLongestFrame);
+        _last = now;
+        _world.Step(delta);
+        _result.framesRun = frame;
+        const bool shot =
+            _options.screenshotEvery > 0 && !_options.screenshotDir.empty() && frame % _options.screenshotEvery == 0;
+        if (_offscreen) {
+            _offscreen->Draw(_world, shot);
+            if (shot) _offscreen->SavePng(ScreenshotName(_options.screenshotDir, frame));
+        } else {
+            if (_pump->TakeRepaint()) _window->Invalidate();
+            const bool shown = !_pump->Minimized() && _window->Draw(_world);
+            if (shot) Capture().SavePng(ScreenshotName(_options.screenshotDir, frame));
+            // Showing a frame waits for the display's refresh; a frame not drawn again waits out its time.
+            // A host that calls every frame (the browser's animation frames) paces the loop itself.
+            if (!_hostPaces && (!shown || !_window->WaitsForRefresh())) Pace(now);
+        }
+        if (_options.dumpEvery > 0 && !_options.dumpDir.empty() && frame % _options.dumpEvery == 0)
+            Snapshot::Write(_world, Snapshot::FrameFileName(_options.dumpDir, frame));
+        if (_recording) FlushRecording();
+        return true;
+    }
+
+    // After the last frame: the final screenshot and snapshot.
+    RunResult Finish() {
         if (!_options.screenshot.empty()) Capture().SavePng(_options.screenshot);
         if (!_options.dumpScene.empty()) Snapshot::Write(_world, _options.dumpScene);
-        result.quitByRequest = quit || _world.QuitRequested();
-        return result;
+        _result.quitByRequest = _quit || _world.QuitRequested();
+        return _result;
     }
+
+    void AttachHostPacing() { _hostPaces = true; }
 
 private:
     void FlushRecording() {
@@ -160,9 +173,11 @@ private:
     std::unique_ptr<SoundDevice> _sound;
     std::ofstream* _recording;
     int64_t _frame = 0;
+    Clock::time_point _last = Clock::now();
+    bool _quit = false;
+    bool _hostPaces = false;
+    RunResult _result;
 };
-
-}  // namespace
 
 std::filesystem::path ScreenshotName(const std::filesystem::path& dir, int64_t frame) {
     return dir / fmt::format("frame-{:06d}.png", frame);
@@ -200,6 +215,41 @@ RunResult Runner::Run(World& world) {
         throw;
     }
     world.NotifyApplicationQuit();
+    return result;
+}
+
+std::unique_ptr<SteppedRun> Runner::Begin(World& world) {
+    auto session = std::make_unique<Session>(world, _options, _offscreen.get(), _window.get(), _recording.get());
+    session->AttachHostPacing();
+    return std::unique_ptr<SteppedRun>(new SteppedRun(world, std::move(session)));
+}
+
+SteppedRun::SteppedRun(World& world, std::unique_ptr<Session> session) : _world(world), _session(std::move(session)) {}
+
+SteppedRun::~SteppedRun() = default;
+
+bool SteppedRun::Step() {
+    if (_notified) return false;
+    try {
+        return _session->Step();
+    } catch (...) {
+        _notified = true;
+        _world.NotifyApplicationQuit();
+        throw;
+    }
+}
+
+RunResult SteppedRun::Finish() {
+    if (_notified) return {};
+    _notified = true;
+    RunResult result;
+    try {
+        result = _session->Finish();
+    } catch (...) {
+        _world.NotifyApplicationQuit();
+        throw;
+    }
+    _world.NotifyApplicationQuit();
     return result;
 }
 

@@ -139,6 +139,38 @@ TEST_F(RecordReplay, WindowSessionWithFixedFrameTimeReplaysHeadlessToTheSameSnap
     EXPECT_EQ(events(ReadFile(_dir.Path() / "replayed.txt")), events(recording));
 }
 
+TEST_F(RecordReplay, AWindowRunTakenFrameByFrameByItsHostIsTheSameRun) {
+    RecordWindowSession(true);
+
+    testkit::Harness stepped;
+    BuildScene(stepped.World(), true);
+    sdl::RunOptions options;
+    options.frames = 20;
+    options.fonts = sdltest::Fonts();
+    options.fixedDeltaInWindow = true;
+    options.seed = 7;
+    options.dumpDir = _dir.Path() / "stepped";
+    options.dumpEvery = 1;
+    options.dumpScene = _dir.Path() / "stepped-last.json";
+    sdl::Runner runner(options);
+    auto run = runner.Begin(stepped.World());
+    int steps = 0;
+    while (run->Step()) ++steps;
+    EXPECT_EQ(steps, 20);
+    EXPECT_FALSE(run->Step()) << "a finished run takes no more frames";
+    EXPECT_FALSE(stepped.World().QuitRequested()) << "quit is told when the host finishes the run";
+    const sdl::RunResult result = run->Finish();
+    EXPECT_EQ(result.framesRun, 20);
+    EXPECT_TRUE(stepped.World().QuitRequested());
+
+    for (int frame = 1; frame <= 20; ++frame)
+        EXPECT_EQ(ReadFile(Snapshot::FrameFileName(_dir.Path() / "stepped", frame)),
+                  ReadFile(Snapshot::FrameFileName(_dir.Path() / "window", frame)))
+            << "frame " << frame;
+    EXPECT_EQ(ReadFile(_dir.Path() / "stepped-last.json"),
+              ReadFile(Snapshot::FrameFileName(_dir.Path() / "window", 20)));
+}
+
 TEST_F(RecordReplay, MeasuredFrameTimeSaysTheReplayIsApproximate) {
     RecordWindowSession(false);
     const std::string recording = ReadFile(_dir.Path() / "session.txt");
