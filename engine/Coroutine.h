@@ -4,7 +4,6 @@
 #if __has_include(<coroutine>)
 #include <coroutine>
 #else
-#include <compare>
 #include <cstddef>
 #include <functional>
 #include <type_traits>
@@ -66,8 +65,8 @@ struct coroutine_handle : coroutine_handle<void> {
 };
 
 constexpr bool operator==(coroutine_handle<> a, coroutine_handle<> b) noexcept { return a.address() == b.address(); }
-constexpr strong_ordering operator<=>(coroutine_handle<> a, coroutine_handle<> b) noexcept {
-    return compare_three_way()(a.address(), b.address());
+inline bool operator<(coroutine_handle<> a, coroutine_handle<> b) noexcept {
+    return less<void*>()(a.address(), b.address());
 }
 
 template <class Promise>
