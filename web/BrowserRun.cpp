@@ -18,6 +18,9 @@ struct BrowserRun {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::sdl::SteppedRun> run;
     std::string snapshot;
+    // Frames run and the milliseconds the game took for them (stepping and drawing), for the page to report.
+    double frames = 0;
+    double gameMilliseconds = 0;
 };
 
 BrowserRun* g_run = nullptr;
@@ -35,7 +38,13 @@ void Frame(void* arg) {
     auto* state = static_cast<BrowserRun*>(arg);
     std::string error;
     try {
-        if (state->run->Step()) return;
+        const double start = emscripten_get_now();
+        const bool more = state->run->Step();
+        state->gameMilliseconds += emscripten_get_now() - start;
+        if (more) {
+            state->frames += 1;
+            return;
+        }
         state->run->Finish();
     } catch (const std::exception& e) {
         error = e.what();
@@ -70,4 +79,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brinvale_snapshot() {
         web::g_run->snapshot = nlohmann::json{{"error", e.what()}}.dump();
     }
     return web::g_run->snapshot.c_str();
+}
+
+// Frames run so far and the milliseconds of game time they took, as [frames, milliseconds] in `out`.
+extern "C" EMSCRIPTEN_KEEPALIVE void brinvale_frame_stats(double* out) {
+    out[0] = web::g_run ? web::g_run->frames : 0;
+    out[1] = web::g_run ? web::g_run->gameMilliseconds : 0;
 }

@@ -175,6 +175,15 @@
       const text = Module._brinvale_snapshot();
       return text ? Module.UTF8ToString(text) : null;
     },
+    // Frames the game ran and the milliseconds of game time (stepping and drawing) they took.
+    frameStats() {
+      if (!Module._brinvale_frame_stats) return { frames: 0, gameMs: 0 };
+      const out = Module._malloc(16);
+      Module._brinvale_frame_stats(out);
+      const stats = { frames: Module.getValue(out, "double"), gameMs: Module.getValue(out + 8, "double") };
+      Module._free(out);
+      return stats;
+    },
     // How many data writes the game reported and how many of them are stored.
     saves() {
       return { written: store.written, stored: store.stored };
