@@ -237,7 +237,7 @@ ui::OptionMenu& BuildOptionMenu(engine::World& world, engine::Transform& hud) {
     dim.color = {0.0f, 0.0f, 0.0f, 0.55f};
     auto& menu = root.AddComponent<ui::OptionMenu>();
     engine::Transform& card =
-        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, 60.0f}, {820.0f, 820.0f}},
+        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, 60.0f}, {820.0f, 960.0f}},
                      {1.0f, 1.0f, 1.0f, 0.96f}, 0.12f)
             .GetTransform();
     uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 110.0f}}, "Paused", 88.0f, kInk, true);
@@ -250,6 +250,9 @@ ui::OptionMenu& BuildOptionMenu(engine::World& world, engine::Transform& hud) {
                                       {0.95f, 0.6f, 0.16f, 1.0f}, "Retry", 48.0f, "🔄");
     menu.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {145.0f, 150.0f}, {270.0f, 120.0f}},
                                      {0.24f, 0.5f, 0.86f, 1.0f}, "Home", 48.0f, "🏠");
+    menu.settingsButton =
+        &uikit::Button(world, "SettingsButton", card, {{0.5f, 0.0f}, {0.0f, 510.0f}, {560.0f, 120.0f}},
+                       {0.98f, 0.55f, 0.20f, 1.0f}, "Settings", 48.0f, "⚙️");
     root.SetActive(false);
     return menu;
 }
