@@ -205,10 +205,14 @@ describe("the game in a phone's browser", { concurrency: false }, () => {
     assert.ok(t1.frames > t0.frames, "the game steps frames");
   });
 
-  test("a touch on the pause button opens the pause menu, and its close button closes it", async () => {
+  test("a touch on the pause button opens the pause menu, and its close button closes it; sound starts with it", async () => {
     let snap = await snapshot(page);
     assert.equal(find(snap, "HudCanvas/OptionMenu").active, false);
+    // Headless Chromium lets sound start untouched; a phone's browser holds it back as this does.
+    await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
+    assert.equal(await page.evaluate(() => window.brinvale.soundState()), "suspended");
     await tap(page, find(snap, "HudCanvas/PauseButton"));
+    await page.waitForFunction(() => window.brinvale.soundState() === "running", { timeout: 5000 });
     snap = await waitForScene(page, "the pause menu", (s) => find(s, "HudCanvas/OptionMenu").active && s);
     await frames(30);
     snap = await snapshot(page);
@@ -276,6 +280,19 @@ describe("the game in a phone's browser", { concurrency: false }, () => {
     const spread = colourSpread(picture);
     assert.ok(spread.colours > 200, `${spread.colours} colours`);
     assert.ok(spread.topShare < 0.6, `one colour covers ${(spread.topShare * 100).toFixed(0)}% of the screen`);
+  });
+
+  test("once loaded, the page plays offline, its progress still there", async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+    await page.setOfflineMode(true);
+    try {
+      await open();
+      const snap = await waitForScene(page, "the level offline", (s) => s.flow === "FlowInGame" && gridItems(s).length > 0 && s);
+      assert.equal(levelCaption(snap), "LEVEL 2");
+    } finally {
+      await page.setOfflineMode(false);
+    }
   });
 
   test("the game's flags come from the address, and a wrong one shows a readable error screen", async () => {

@@ -41,8 +41,9 @@
   function missingFeature() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") return "WebAssembly";
     if (!window.fetch || !window.Promise) return "fetch";
-    const probe = document.createElement("canvas");
-    if (!(probe.getContext("webgl2") || probe.getContext("webgl"))) return "WebGL";
+    // Only asked whether WebGL is known: making a context to find out costs a software renderer half a second.
+    // A WebGL that is known but does not work is reported by the game itself.
+    if (typeof WebGLRenderingContext === "undefined") return "WebGL";
     return null;
   }
 
@@ -183,6 +184,12 @@
       const stats = { frames: Module.getValue(out, "double"), gameMs: Module.getValue(out + 8, "double") };
       Module._free(out);
       return stats;
+    },
+    // The sound output: "suspended" until the player first touches the page (browsers allow no sooner),
+    // "running" after; "none" without a sound device.
+    soundState() {
+      const sdl = Module.SDL2;
+      return sdl && sdl.audioContext ? sdl.audioContext.state : "none";
     },
     // How many data writes the game reported and how many of them are stored.
     saves() {
