@@ -1,9 +1,11 @@
 #include "engine/sdl/Runner.h"
 
+#include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <thread>
 
@@ -11,6 +13,7 @@
 #include "engine/Snapshot.h"
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/EventPump.h"
+#include "engine/sdl/IdleWait.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SoundDevice.h"
 #include "engine/sdl/WindowScreen.h"
@@ -25,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kHeadlessEpoch{1735689600};
 // A measured frame longer than this (a breakpoint, a dragged window) counts as this long.
 constexpr double kLongestFrame = 0.1;
-constexpr double kFramePeriod = 1.0 / 60.0;
+constexpr double kFramePeriod = IdleWait::kFramePeriod;
 
 void PrepareFolder(const std::filesystem::path& dir, const char* what) {
     std::error_code ec;
@@ -55,6 +58,11 @@ void Pace(Clock::time_point frameStart) {
     std::this_thread::sleep_until(
         frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFramePeriod)));
 }
+
+// Sleeps until an event is queued (and leaves it there) or `seconds` have passed.
+void WaitForEvent(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000.0))); }
+
+bool EventQueued() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
 
 }  // namespace
 
@@ -102,7 +110,21 @@ public:
     bool Step() {
         const int64_t frame = _frame + 1;
         if (_options.frames != 0 && frame > _options.frames) return false;
+        // A host that calls back every display frame cannot be put to sleep: while the window is idle, a call
+        // that neither an event nor the time due woke passes, neither stepped nor counted.
+        if (_hostPaces && _wait > 0 && std::chrono::duration<double>(Clock::now() - _last).count() < _wait &&
+            !EventQueued())
+            return true;
         _frame = frame;
+        if (_wait > 0) {
+            if (!_hostPaces) WaitForEvent(_wait);
+            const Clock::time_point woke = Clock::now();
+            if (const double slept = IdleWait::CatchUp(std::chrono::duration<double>(woke - _last).count());
+                slept > 0) {
+                _world.Step(slept);
+                _last = woke - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFramePeriod));
+            }
+        }
         if (_pump && _pump->Pump(_window->Mapping(_world))) _quit = true;
         if (_options.stopRequested && _options.stopRequested()) _quit = true;
         if (_quit || _world.QuitRequested()) return false;
@@ -123,9 +145,10 @@ public:
             if (_pump->TakeRepaint()) _window->Invalidate();
             const bool shown = !_pump->Minimized() && _window->Draw(_world);
             if (shot) Capture().SavePng(ScreenshotName(_options.screenshotDir, frame));
+            _wait = _mayWait ? _idle.AfterFrame(shown, _world.IdleFor()) : 0;
             // Showing a frame waits for the display's refresh; a frame not drawn again waits out its time.
             // A host that calls every frame (the browser's animation frames) paces the loop itself.
-            if (!_hostPaces && (!shown || !_window->WaitsForRefresh())) Pace(now);
+            if (!_hostPaces && _wait == 0 && (!shown || !_window->WaitsForRefresh())) Pace(now);
         }
         if (_options.dumpEvery > 0 && !_options.dumpDir.empty() && frame % _options.dumpEvery == 0)
             Snapshot::Write(_world, Snapshot::FrameFileName(_options.dumpDir, frame));
@@ -176,6 +199,11 @@ private:
     Clock::time_point _last = Clock::now();
     bool _quit = false;
     bool _hostPaces = false;
+    // Frames of fixed length keep stepping every frame, so that a recording of them replays exactly.
+    bool _mayWait = _window && !_options.fixedDeltaInWindow;
+    IdleWait _idle;
+    // Seconds to wait for an event before the next frame (0: go on at once).
+    double _wait = 0;
     RunResult _result;
 };
 
