@@ -18,8 +18,7 @@ struct BrowserRun {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::sdl::SteppedRun> run;
     std::string snapshot;
-    // Frames run and the milliseconds the game took for them (stepping and drawing), for the page to report.
-    double frames = 0;
+    // The milliseconds the game took for its frames (stepping and drawing), for the page to report.
     double gameMilliseconds = 0;
 };
 
@@ -41,10 +40,7 @@ void Frame(void* arg) {
         const double start = emscripten_get_now();
         const bool more = state->run->Step();
         state->gameMilliseconds += emscripten_get_now() - start;
-        if (more) {
-            state->frames += 1;
-            return;
-        }
+        if (more) return;
         state->run->Finish();
     } catch (const std::exception& e) {
         error = e.what();
@@ -81,8 +77,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brinvale_snapshot() {
     return web::g_run->snapshot.c_str();
 }
 
-// Frames run so far and the milliseconds of game time they took, as [frames, milliseconds] in `out`.
+// Frames the world stepped so far and the milliseconds of game time they took, as [frames, milliseconds] in
+// `out`. Calls of an idle window that took no frame cost next to nothing and count no frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void brinvale_frame_stats(double* out) {
-    out[0] = web::g_run ? web::g_run->frames : 0;
+    out[0] = web::g_run ? static_cast<double>(web::g_run->world->GetTime().FrameCount()) : 0;
     out[1] = web::g_run ? web::g_run->gameMilliseconds : 0;
 }

@@ -196,10 +196,17 @@ describe("the game in a phone's browser", { concurrency: false }, () => {
     assert.equal(box.scrollable, false, "nothing scrolls");
     assert.ok(log.some((l) => l.startsWith("[LV] 0 [SceneName] HarbourLevel")), "the level log line came");
 
-    // Frame rate and game time per frame over two seconds of the level on show.
-    const t0 = await page.evaluate(() => ({ now: performance.now(), ...window.brinvale.frameStats() }));
+    // Frame rate (the page's animation frames, and the frames the game stepped) and game time per frame over
+    // two seconds of the level on show.
+    const t0 = await page.evaluate(() => {
+      window.__animationFrames = 0;
+      const count = () => { window.__animationFrames += 1; requestAnimationFrame(count); };
+      requestAnimationFrame(count);
+      return { now: performance.now(), ...window.brinvale.frameStats() };
+    });
     await new Promise((r) => setTimeout(r, 2000));
-    const t1 = await page.evaluate(() => ({ now: performance.now(), ...window.brinvale.frameStats() }));
+    const t1 = await page.evaluate(() => ({ now: performance.now(), animation: window.__animationFrames, ...window.brinvale.frameStats() }));
+    figures.animationFramesPerSecond = Math.round((t1.animation * 1000) / (t1.now - t0.now));
     figures.framesPerSecond = Math.round(((t1.frames - t0.frames) * 1000) / (t1.now - t0.now));
     figures.gameMsPerFrame = Number(((t1.gameMs - t0.gameMs) / Math.max(1, t1.frames - t0.frames)).toFixed(2));
     assert.ok(t1.frames > t0.frames, "the game steps frames");
