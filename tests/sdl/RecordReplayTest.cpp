@@ -88,19 +88,23 @@ protected:
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    // A windowed session of 20 frames with the mouse played (SDL reports whole window points), recorded, a snapshot
-    // every frame.
-    void RecordWindowSession(bool fixedDt) {
-        testkit::Harness harness;
-        BuildScene(harness.World(), true);
+    // A windowed session of 20 frames with seed 7, a snapshot every frame into the folder `dumps`.
+    sdl::RunOptions WindowSession(bool fixedDt, const char* dumps) const {
         sdl::RunOptions options;
         options.frames = 20;
         options.fonts = sdltest::Fonts();
         options.fixedDeltaInWindow = fixedDt;
-        options.record = _dir.Path() / "session.txt";
         options.seed = 7;
-        options.dumpDir = _dir.Path() / "window";
+        options.dumpDir = _dir.Path() / dumps;
         options.dumpEvery = 1;
+        return options;
+    }
+    // The window session with the mouse played (SDL reports whole window points), recorded.
+    void RecordWindowSession(bool fixedDt) {
+        testkit::Harness harness;
+        BuildScene(harness.World(), true);
+        sdl::RunOptions options = WindowSession(fixedDt, "window");
+        options.record = _dir.Path() / "session.txt";
         sdl::Runner(options).Run(harness.World());
         EXPECT_EQ(Snapshot::Take(harness.World())["objects"][2]["components"]["Text"]["text"], "2")
             << "both presses released on the button clicked it";
@@ -144,13 +148,7 @@ TEST_F(RecordReplay, AWindowRunTakenFrameByFrameByItsHostIsTheSameRun) {
 
     testkit::Harness stepped;
     BuildScene(stepped.World(), true);
-    sdl::RunOptions options;
-    options.frames = 20;
-    options.fonts = sdltest::Fonts();
-    options.fixedDeltaInWindow = true;
-    options.seed = 7;
-    options.dumpDir = _dir.Path() / "stepped";
-    options.dumpEvery = 1;
+    sdl::RunOptions options = WindowSession(true, "stepped");
     options.dumpScene = _dir.Path() / "stepped-last.json";
     sdl::Runner runner(options);
     auto run = runner.Begin(stepped.World());

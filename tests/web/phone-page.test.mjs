@@ -302,6 +302,24 @@ describe("the game in a phone's browser", { concurrency: false }, () => {
     }
   });
 
+  test("a browser that cannot run the game gets a screen that says so", async () => {
+    for (const [what, lacking, expected] of [
+      ["no WebAssembly", () => { delete window.WebAssembly; }, /It needs WebAssembly/],
+      ["WebAssembly too old for the game's", () => {
+        WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError("return_call: invalid opcode"));
+      }, /It needs a newer browser/],
+    ]) {
+      const other = await browser.newPage();
+      await other.evaluateOnNewDocument(lacking);
+      await other.goto(URL_BASE, { waitUntil: "load" });
+      await other.waitForFunction(() => window.brinvale && window.brinvale.state.status === "error", { timeout: 30000 });
+      const text = await other.evaluate(() => (document.getElementById("error").hidden ? "" : document.getElementById("error").innerText));
+      assert.match(text, /This browser cannot run Brinvale/, what);
+      assert.match(text, expected, what);
+      await other.close();
+    }
+  });
+
   test("the game's flags come from the address, and a wrong one shows a readable error screen", async () => {
     await page.goto(URL_BASE + "?no-such-flag=1", { waitUntil: "load" });
     await page.waitForFunction(() => window.brinvale && window.brinvale.state.status === "error", { timeout: 60000 });

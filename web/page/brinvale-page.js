@@ -224,7 +224,12 @@
       fetchWasm("brinvale.wasm?v=" + build.version)
         .then((bytes) => WebAssembly.instantiate(bytes, imports))
         .then((result) => done(result.instance, result.module))
-        .catch((e) => showError("The game cannot start", "Its files did not load. Check the connection and try again.", String(e)));
+        .catch((e) => {
+          // A browser too old for the game's WebAssembly (tail calls, exceptions) cannot compile it.
+          if (e instanceof WebAssembly.CompileError || e instanceof WebAssembly.LinkError)
+            showError("This browser cannot run Brinvale", "It needs a newer browser: a current Chrome, Firefox or Safari.", String(e));
+          else showError("The game cannot start", "Its files did not load. Check the connection and try again.", String(e));
+        });
       return {};
     },
     onRuntimeInitialized() {
