@@ -321,6 +321,10 @@ describe("the game in a phone's browser", { concurrency: false }, () => {
   });
 
   test("the game's flags come from the address, and a wrong one shows a readable error screen", async () => {
+    const { state } = await open("?seed=3");
+    assert.deepEqual(state.flags, ["--seed", "3", "--data-dir", "/data"]);
+    await waitForScene(page, "the level with seed 3", (s) => s.flow === "FlowInGame" && gridItems(s).length > 0);
+
     await page.goto(URL_BASE + "?no-such-flag=1", { waitUntil: "load" });
     await page.waitForFunction(() => window.brinvale && window.brinvale.state.status === "error", { timeout: 60000 });
     const shown = await page.evaluate(() => ({

@@ -46,6 +46,11 @@ def cut(source, target, unicodes, keep_colour):
     subsetter.subset(font)
     os.makedirs(os.path.dirname(target), exist_ok=True)
     font.save(target)
+    # The cut font is read back: every character asked for that the font has must still be there.
+    kept = TTFont(target).getBestCmap() or {}
+    lost = [u for u in present if u not in kept]
+    if lost:
+        sys.exit(f"cut-fonts: {target} lost {' '.join(f'U+{u:04X}' for u in lost)}")
     return present
 
 
