@@ -33,11 +33,15 @@ std::shared_ptr<LevelDesignData> MergeAndSharkLevel() {
     std::ifstream in(content::DefaultAssetRoot() / "LvData" / "LevelConfig.json");
     const nlohmann::json shipped = nlohmann::json::parse(in);
     nlohmann::json level = shipped["levels"][0];
-    level["largeLevelHeader"]["smallLvPositions"] = {level["largeLevelHeader"]["smallLvPositions"][0]};
+    // One-element lists are built as arrays: a one-element brace list of a json is that json itself to some
+    // compilers. The position is copied first, since the assignment replaces what it is read from.
+    const nlohmann::json firstPosition = level["largeLevelHeader"]["smallLvPositions"][0];
+    level["largeLevelHeader"]["smallLvPositions"] = nlohmann::json::array({firstPosition});
     level["largeLevelHeader"]["itemTypeDefines"] = {{{"itemType", "Ship"}, {"settingChar", "A"}},
                                                     {{"itemType", "Shark"}, {"settingChar", "S"}}};
-    level["smallLevels"] = {{{"layoutText", "\t\t\nA1\tA1\tS4\n\t\t"}, {"targetItemText", "A2"}}};
-    return std::make_shared<LevelDesignData>(LevelDesignData::FromJson({{"levels", {level}}}));
+    level["smallLevels"] =
+        nlohmann::json::array({{{"layoutText", "\t\t\nA1\tA1\tS4\n\t\t"}, {"targetItemText", "A2"}}});
+    return std::make_shared<LevelDesignData>(LevelDesignData::FromJson({{"levels", nlohmann::json::array({level})}}));
 }
 
 struct HarbourChain : Chain {
