@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "app/QuitSignal.h"
 #include "bot/PlayerBot.h"
@@ -14,6 +15,9 @@
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/PointerScript.h"
 #include "engine/sdl/Runner.h"
+#ifdef __EMSCRIPTEN__
+#include "web/BrowserRun.h"
+#endif
 
 namespace {
 
@@ -162,7 +166,7 @@ int main(int argc, char** argv) {
         return Fail(kExitFailure, "the log file '" + logFile + "' cannot be opened for writing");
 
     try {
-        engine::sdl::Runner runner(run);
+        auto runner = std::make_unique<engine::sdl::Runner>(run);
         engine::WorldOptions options;
         options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
         options.assetRoot = assetDir.empty() ? content::DefaultAssetRoot() : std::filesystem::path(assetDir);
@@ -170,17 +174,25 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.logSinks.push_back(engine::Log::StdoutSink());
         if (!logFile.empty()) options.logSinks.push_back(engine::Log::FileSink(logFile));
-        engine::World world(options);
-        content::RegisterContent(world);
-        content::StartGame(world);
-        bot::PlayerBot* player = nullptr;
+#ifdef __EMSCRIPTEN__
+        options.dataWritten = &web::StoreDataFile;
+#endif
+        auto world = std::make_unique<engine::World>(options);
+        content::RegisterContent(*world);
+        content::StartGame(*world);
+        [[maybe_unused]] bot::PlayerBot* player = nullptr;
         if (autoplay) {
-            player = &world.System<bot::PlayerBot>();
+            player = &world->System<bot::PlayerBot>();
             player->Start({.levels = autoplayLevels});
         }
-        runner.Run(world);
+#ifdef __EMSCRIPTEN__
+        // The page's animation frames run the game from here on; main returns and the page lives on.
+        web::RunInBrowser(std::move(runner), std::move(world));
+#else
+        runner->Run(*world);
         // A bot that gave up has said why, in one line on the error channel.
         if (player && !player->Failure().empty()) return kExitFailure;
+#endif
     } catch (const engine::sdl::NoDisplayError& e) {
         return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");
     } catch (const std::exception& e) {
