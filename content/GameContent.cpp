@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "common/PhysicsLayers.h"
-#include "content/HarbourLevelScene.h"
+#include "content/LevelScene.h"
 #include "content/SystemScene.h"
 #include "content/TitleScene.h"
 #include "services/ServiceStartup.h"
@@ -21,7 +21,7 @@ void RegisterContent(engine::World& world) {
     PhysicsLayers::Register(world);
     RegisterSystemScene(world);
     RegisterTitleScene(world);
-    RegisterHarbourLevelScene(world);
+    RegisterLevelScenes(world);
 }
 
 void StartGame(engine::World& world) {
