@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/PhysicsLayers.h"
+#include "common/PlayerSettings.h"
 #include "content/LevelScene.h"
 #include "content/SystemScene.h"
 #include "content/TitleScene.h"
@@ -25,6 +26,8 @@ void RegisterContent(engine::World& world) {
 }
 
 void StartGame(engine::World& world) {
+    // The player's choices are in force before the first sound and the first vibration.
+    PlayerSettings::Of(world);
     world.LoadScene(kSystemSceneName);
     services::RunOnApplicationLoaded(world);
 }

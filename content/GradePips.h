@@ -16,7 +16,7 @@ public:
     // In grade order: pip i shows from grade i (0-based) up.
     std::vector<engine::Ref<engine::GameObject>> pips;
     // A pip's side and the gap between two pips, as shares of the item's height.
-    float pipShare = 0.075f;
+    float pipShare = 0.09f;
     float spacingShare = 0.028f;
 
 protected:

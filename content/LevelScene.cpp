@@ -40,10 +40,12 @@ constexpr glm::vec4 kInk{0.13f, 0.20f, 0.33f, 1.0f};
 constexpr glm::vec2 kGridCentre{kGridCentreX, kGridCentreY};
 constexpr glm::vec2 kRescueCentre{540.0f, kRescueCentreY};
 constexpr glm::vec2 kRescueSize{1080.0f, kRescueHeight};
-// The camera shows 15 world units from bottom to top (8.4 across), so that four characters 2.2 units apart fit;
+// The camera shows 10 world units from bottom to top (5.6 across), where four characters 1.25 units apart fit;
 // it sits below the characters' line so that they stand above the grid, in the rescue area.
-constexpr float kCameraSize = 7.5f;
-constexpr float kCameraY = -2.4f;
+constexpr float kCameraSize = 5.0f;
+constexpr float kCameraY = -1.8f;
+// The characters are drawn in units of this many world units: a character is 1.6 of them high.
+constexpr float kFigure = 0.72f;
 // A stage's stretch of world is 10 units wide (the stages stand 10 apart); its ground reaches below the screen.
 constexpr float kStageWidth = 10.4f;
 constexpr float kGroundDepth = 12.0f;
@@ -177,10 +179,16 @@ void BuildStone(engine::GameObject& root) {
     mark.SetActive(false);
 }
 
+// A part of a character, placed and sized in character units.
+engine::SpriteRenderer& FigurePicture(engine::World& world, const std::string& name, engine::Transform& parent,
+                                      glm::vec2 at, glm::vec2 size, std::shared_ptr<engine::Sprite> sprite, int order) {
+    return WorldPicture(world, name, parent, {at * kFigure, 0.0f}, size * kFigure, std::move(sprite), order);
+}
+
 // A strip across a character's body, drawn in the world.
 void Band(engine::World& world, const std::string& name, engine::Transform& parent, glm::vec2 at, glm::vec2 size,
           float degrees, glm::vec4 color) {
-    engine::SpriteRenderer& band = WorldPicture(world, name, parent, {at, 0.0f}, size, Rounded(color, 0.5f), 3);
+    engine::SpriteRenderer& band = FigurePicture(world, name, parent, at, size, Rounded(color, 0.5f), 3);
     band.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
 }
 
@@ -193,20 +201,20 @@ void BuildBindings(engine::World& world, engine::Transform& root) {
     const glm::vec4 tapeGrey{0.78f, 0.76f, 0.70f, 0.95f};
     Band(world, "StripUp", tape, {0.0f, -0.05f}, {1.45f, 0.24f}, 24.0f, tapeGrey);
     Band(world, "StripDown", tape, {0.0f, -0.05f}, {1.45f, 0.24f}, -24.0f, tapeGrey);
-    WorldPicture(world, "Plaster", tape, {0.5f, 0.35f, 0.0f}, {0.42f, 0.42f}, engine::Sprite::Emoji("🩹"), 3);
+    FigurePicture(world, "Plaster", tape, {0.5f, 0.35f}, {0.42f, 0.42f}, engine::Sprite::Emoji("🩹"), 3);
 
     engine::Transform& rope = world.CreateGameObject("Rope", &options).GetTransform();
     const glm::vec4 hemp{0.66f, 0.46f, 0.24f, 1.0f};
     Band(world, "LoopHigh", rope, {0.0f, 0.12f}, {1.4f, 0.15f}, -6.0f, hemp);
     Band(world, "LoopLow", rope, {0.0f, -0.22f}, {1.4f, 0.15f}, 6.0f, hemp);
-    WorldPicture(world, "Knot", rope, {0.5f, -0.05f, 0.0f}, {0.5f, 0.5f}, engine::Sprite::Emoji("🪢"), 3);
+    FigurePicture(world, "Knot", rope, {0.5f, -0.05f}, {0.5f, 0.5f}, engine::Sprite::Emoji("🪢"), 3);
 
     engine::Transform& chain = world.CreateGameObject("Chain", &options).GetTransform();
     const glm::vec4 steel{0.42f, 0.45f, 0.52f, 1.0f};
     Band(world, "LinkHigh", chain, {0.0f, 0.1f}, {1.45f, 0.17f}, 0.0f, steel);
     Band(world, "LinkLow", chain, {0.0f, -0.25f}, {1.45f, 0.17f}, 0.0f, steel);
-    WorldPicture(world, "Links", chain, {-0.45f, -0.08f, 0.0f}, {0.55f, 0.55f}, engine::Sprite::Emoji("⛓️"), 3);
-    WorldPicture(world, "Padlock", chain, {0.45f, -0.12f, 0.0f}, {0.45f, 0.45f}, engine::Sprite::Emoji("🔒"), 3);
+    FigurePicture(world, "Links", chain, {-0.45f, -0.08f}, {0.55f, 0.55f}, engine::Sprite::Emoji("⛓️"), 3);
+    FigurePicture(world, "Padlock", chain, {0.45f, -0.12f}, {0.45f, 0.45f}, engine::Sprite::Emoji("🔒"), 3);
 
     for (engine::Transform* binding : {&tape, &rope, &chain}) binding->GetGameObject().SetActive(false);
 }
@@ -215,24 +223,24 @@ void BuildBindings(engine::World& world, engine::Transform& root) {
 void BuildBalloon(engine::World& world, engine::Transform& figure, bool left) {
     const float side = left ? -1.0f : 1.0f;
     engine::GameObject& balloonObject = world.CreateGameObject(left ? "BalloonLeft" : "BalloonRight", &figure);
-    balloonObject.GetTransform().SetLocalPosition({0.35f * side, 1.45f, 0.0f});
+    balloonObject.GetTransform().SetLocalPosition(glm::vec3(0.4f * side, 1.55f, 0.0f) * kFigure);
     auto& balloon = balloonObject.AddComponent<ingame::RescueTargetBalloon>();
     balloon.isLeft = left;
     auto& bubble = balloonObject.AddComponent<engine::SpriteRenderer>();
     bubble.sprite = Disc(glm::vec4(1.0f));
-    bubble.size = {1.25f, 1.25f};
+    bubble.size = glm::vec2(1.3f * kFigure);
     bubble.sortingOrder = 4;
-    WorldPicture(world, "Tail", balloonObject.GetTransform(), {-0.28f * side, -0.6f, 0.0f}, {0.3f, 0.3f},
-                 Disc(glm::vec4(1.0f)), 4);
-    WorldPicture(world, "TailTip", balloonObject.GetTransform(), {-0.36f * side, -0.8f, 0.0f}, {0.16f, 0.16f},
-                 Disc(glm::vec4(1.0f)), 4);
+    FigurePicture(world, "Tail", balloonObject.GetTransform(), {-0.28f * side, -0.6f}, {0.3f, 0.3f},
+                  Disc(glm::vec4(1.0f)), 4);
+    FigurePicture(world, "TailTip", balloonObject.GetTransform(), {-0.36f * side, -0.8f}, {0.16f, 0.16f},
+                  Disc(glm::vec4(1.0f)), 4);
     engine::GameObject& wanted = world.CreateGameObject("WantedItem", &balloonObject.GetTransform());
     auto& renderer = wanted.AddComponent<engine::MeshRenderer>();
-    renderer.size = {0.85f, 0.85f};
+    renderer.size = glm::vec2(0.9f * kFigure);
     renderer.sortingOrder = 5;
     balloon.itemImage = &renderer;
-    balloon.clearCheckImage = &WorldPicture(world, "Check", balloonObject.GetTransform(), {0.42f, 0.4f, 0.0f},
-                                            {0.5f, 0.5f}, engine::Sprite::Emoji("✅"), 6)
+    balloon.clearCheckImage = &FigurePicture(world, "Check", balloonObject.GetTransform(), {0.42f, 0.4f}, {0.5f, 0.5f},
+                                             engine::Sprite::Emoji("✅"), 6)
                                    .GetGameObject();
 }
 
@@ -266,10 +274,10 @@ void BuildCharacter(engine::GameObject& root, const LevelTheme& theme, const The
 
     engine::Transform& figure = world.CreateGameObject("Figure", &root.GetTransform()).GetTransform();
     if (who.stand.empty())
-        WorldPicture(world, "Shadow", figure, {0.0f, -0.72f, 0.0f}, {1.2f, 0.3f}, Disc({0.0f, 0.0f, 0.0f, 0.22f}), 1);
+        FigurePicture(world, "Shadow", figure, {0.0f, -0.72f}, {1.2f, 0.3f}, Disc({0.0f, 0.0f, 0.0f, 0.22f}), 1);
     else
-        WorldPicture(world, "Stand", figure, {theme.standAt, 0.0f}, glm::vec2(theme.standSize), face(who.stand), 1);
-    WorldPicture(world, "Body", figure, glm::vec3(0.0f), {1.6f, 1.6f}, face(who.glyph), 2);
+        FigurePicture(world, "Stand", figure, theme.standAt, glm::vec2(theme.standSize), face(who.stand), 1);
+    FigurePicture(world, "Body", figure, glm::vec2(0.0f), {1.6f, 1.6f}, face(who.glyph), 2);
     BuildBalloon(world, figure, true);
     BuildBalloon(world, figure, false);
     BuildBindings(world, root.GetTransform());
@@ -320,7 +328,7 @@ void BuildShark(engine::GameObject& root) {
     root.AddComponent<ingame::SharkActorItemBehaviour>();
     auto& fin = root.AddComponent<engine::SpriteRenderer>();
     fin.sprite = engine::Sprite::Emoji("🦈");
-    fin.size = {1.7f, 1.7f};
+    fin.size = {1.2f, 1.2f};
     fin.sortingOrder = 7;
 }
 
@@ -332,7 +340,7 @@ ui::OptionMenu& BuildOptionMenu(engine::World& world, engine::Transform& hud) {
     dim.color = {0.0f, 0.0f, 0.0f, 0.55f};
     auto& menu = root.AddComponent<ui::OptionMenu>();
     engine::Transform& card =
-        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, 60.0f}, {820.0f, 820.0f}},
+        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, 60.0f}, {820.0f, 960.0f}},
                      {1.0f, 1.0f, 1.0f, 0.96f}, 0.12f)
             .GetTransform();
     uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 110.0f}}, "Paused", 88.0f, kInk, true);
@@ -345,6 +353,9 @@ ui::OptionMenu& BuildOptionMenu(engine::World& world, engine::Transform& hud) {
                                       {0.95f, 0.6f, 0.16f, 1.0f}, "Retry", 48.0f, "🔄");
     menu.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {145.0f, 150.0f}, {270.0f, 120.0f}},
                                      {0.24f, 0.5f, 0.86f, 1.0f}, "Home", 48.0f, "🏠");
+    menu.settingsButton =
+        &uikit::Button(world, "SettingsButton", card, {{0.5f, 0.0f}, {0.0f, 510.0f}, {560.0f, 120.0f}},
+                       {0.98f, 0.55f, 0.20f, 1.0f}, "Settings", 48.0f, "⚙️");
     root.SetActive(false);
     return menu;
 }

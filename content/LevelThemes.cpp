@@ -4,9 +4,9 @@ namespace content {
 
 namespace {
 
-// The stage's world, in units from the characters' line: the camera shows x from about -4.2 to 4.2 and y from
-// about -1.7 (the top of the grid board) to 5. Up to four characters stand 2.2 apart with their balloons at y 0.8
-// to 2.1; the level caption and the stones cover the middle above y 2.9, the pause button the top right corner.
+// The stage's world, in units from the characters' line: the camera shows x from about -2.8 to 2.8 and y from
+// about -1.2 (the top of the grid board) to 3.2. Up to four characters stand 1.25 apart with their balloons at y
+// 0.6 to 1.6; the level caption and the stones cover the middle above y 2, the pause button the top right corner.
 // So the scenery keeps to the horizon behind the characters, the strip of ground left and right of the board, the
 // sky's left corner and a little of the right side below the pause button.
 
@@ -30,7 +30,7 @@ LevelTheme Harbour() {
     t.groundBottom = Rgb(0.04f, 0.25f, 0.47f);
     t.lostGroundTop = Rgb(0.36f, 0.42f, 0.50f);
     t.lostGroundBottom = Rgb(0.18f, 0.22f, 0.30f);
-    t.horizon = 0.55f;
+    t.horizon = 0.37f;
     t.board = Rgb(0.96f, 0.88f, 0.70f, 0.97f);
     t.tileLight = Rgb(0.99f, 0.96f, 0.88f);
     t.tileDark = Rgb(0.91f, 0.83f, 0.66f);
@@ -40,18 +40,18 @@ LevelTheme Harbour() {
                     {"Child", "🧒", "🛟", "🥳", "😱"},
                     {"Dog", "🐕", "🛟", "🐶", "🙀"}};
     t.sceneries = {
-        {Emoji("Island", "🏝️", {-3.4f, 0.95f}, 1.2f), Emoji("Houses", "🏘️", {3.35f, 0.95f}, 1.3f),
-         Emoji("Sun", "☀️", {-3.3f, 4.1f}, 0.9f), Emoji("Gull", "🕊️", {-2.9f, 2.75f}, 0.55f),
-         Emoji("Cloud", "☁️", {3.1f, 2.6f}, 0.8f), Emoji("WaveLeft", "🌊", {-3.7f, -1.1f}, 0.6f, -2),
-         Emoji("WaveRight", "🌊", {3.6f, -1.05f}, 0.6f, -2)},
-        {Emoji("Beach", "🏖️", {-3.4f, 0.95f}, 1.2f), Emoji("Cottage", "🏡", {3.4f, 0.95f}, 1.1f),
-         Emoji("Cloud", "☁️", {-3.0f, 3.9f}, 1.0f), Emoji("Whale", "🐳", {-1.2f, 0.7f}, 0.45f),
-         Emoji("Boat", "🛥️", {3.1f, 2.55f}, 0.6f), Emoji("WaveLeft", "🌊", {-3.6f, -1.0f}, 0.6f, -2),
-         Emoji("WaveRight", "🌊", {3.7f, -1.15f}, 0.55f, -2)},
+        {Emoji("Island", "🏝️", {-2.27f, 0.63f}, 0.8f), Emoji("Houses", "🏘️", {2.23f, 0.63f}, 0.87f),
+         Emoji("Sun", "☀️", {-2.2f, 2.73f}, 0.6f), Emoji("Gull", "🕊️", {-1.93f, 1.83f}, 0.37f),
+         Emoji("Cloud", "☁️", {2.07f, 1.73f}, 0.53f), Emoji("WaveLeft", "🌊", {-2.47f, -0.73f}, 0.4f, -2),
+         Emoji("WaveRight", "🌊", {2.4f, -0.7f}, 0.4f, -2)},
+        {Emoji("Beach", "🏖️", {-2.27f, 0.63f}, 0.8f), Emoji("Cottage", "🏡", {2.27f, 0.63f}, 0.73f),
+         Emoji("Cloud", "☁️", {-2.0f, 2.6f}, 0.67f), Emoji("Whale", "🐳", {-0.8f, 0.47f}, 0.3f),
+         Emoji("Boat", "🛥️", {2.07f, 1.7f}, 0.4f), Emoji("WaveLeft", "🌊", {-2.4f, -0.67f}, 0.4f, -2),
+         Emoji("WaveRight", "🌊", {2.47f, -0.77f}, 0.37f, -2)},
     };
-    t.lostScenery = {Emoji("StormLeft", "⛈️", {-3.0f, 2.7f}, 1.2f, -1),
-                     Emoji("StormRight", "⛈️", {3.0f, 2.5f}, 1.0f, -1)};
-    t.anchorHeights = {0.0f, 0.12f, -0.08f, 0.06f};
+    t.lostScenery = {Emoji("StormLeft", "⛈️", {-2.0f, 1.8f}, 0.8f, -1),
+                     Emoji("StormRight", "⛈️", {2.0f, 1.67f}, 0.67f, -1)};
+    t.anchorHeights = {0.0f, 0.08f, -0.05f, 0.04f};
     t.hasWater = true;
     t.failReaction = eFailReaction::Sink;
     return t;
@@ -67,7 +67,7 @@ LevelTheme FireStation() {
     t.groundBottom = Rgb(0.28f, 0.28f, 0.33f);
     t.lostGroundTop = Rgb(0.35f, 0.20f, 0.18f);
     t.lostGroundBottom = Rgb(0.16f, 0.08f, 0.08f);
-    t.horizon = -0.85f;
+    t.horizon = -0.57f;
     t.board = Rgb(0.93f, 0.86f, 0.80f, 0.97f);
     t.tileLight = Rgb(1.0f, 0.95f, 0.90f);
     t.tileDark = Rgb(0.95f, 0.80f, 0.72f);
@@ -78,24 +78,24 @@ LevelTheme FireStation() {
                     {"Cat", "🐈", "🪟", "😻", "🙀"},
                     {"Boy", "👦", "🪟", "🥳", "😭"}};
     t.standAt = {0.0f, 0.05f};
-    t.standSize = 1.8f;
+    t.standSize = 1.6f;
     const glm::vec4 brick = Rgb(0.74f, 0.35f, 0.28f);
     const glm::vec4 stone = Rgb(0.60f, 0.55f, 0.66f);
     t.sceneries = {
-        {Shape("HouseFront", brick, {0.0f, 0.75f}, {8.6f, 3.3f}, 0.04f),
-         Shape("Roof", Rgb(0.42f, 0.18f, 0.16f), {0.0f, 2.5f}, {9.2f, 0.45f}, 0.2f),
-         Emoji("FlameLeft", "🔥", {-3.6f, 3.05f}, 0.9f, -2), Emoji("FlameRight", "🔥", {2.9f, 2.95f}, 0.7f, -2),
-         Emoji("Smoke", "💨", {-2.7f, 3.7f}, 0.7f, -2), Emoji("Firefighter", "🧑‍🚒", {3.6f, -1.2f}, 0.8f, -2),
-         Emoji("Barrier", "🚧", {-3.6f, -1.25f}, 0.6f, -2)},
-        {Shape("TowerFront", stone, {0.0f, 0.85f}, {8.8f, 3.5f}, 0.04f),
-         Shape("Roof", Rgb(0.34f, 0.30f, 0.40f), {0.0f, 2.7f}, {9.4f, 0.4f}, 0.2f),
-         Emoji("FlameLeft", "🔥", {-3.3f, 3.2f}, 0.7f, -2), Emoji("FlameRight", "🔥", {2.8f, 3.1f}, 0.8f, -2),
-         Emoji("Smoke", "💨", {-2.5f, 3.9f}, 0.7f, -2), Emoji("Hydrant", "🧯", {-3.7f, -1.25f}, 0.5f, -2),
-         Emoji("Ladder", "🪜", {3.7f, -1.0f}, 0.8f, -2)},
+        {Shape("HouseFront", brick, {0.0f, 0.5f}, {5.73f, 2.2f}, 0.04f),
+         Shape("Roof", Rgb(0.42f, 0.18f, 0.16f), {0.0f, 1.67f}, {6.13f, 0.3f}, 0.2f),
+         Emoji("FlameLeft", "🔥", {-2.4f, 2.03f}, 0.6f, -2), Emoji("FlameRight", "🔥", {1.93f, 1.97f}, 0.47f, -2),
+         Emoji("Smoke", "💨", {-1.8f, 2.47f}, 0.47f, -2), Emoji("Firefighter", "🧑‍🚒", {2.4f, -0.8f}, 0.53f, -2),
+         Emoji("Barrier", "🚧", {-2.4f, -0.83f}, 0.4f, -2)},
+        {Shape("TowerFront", stone, {0.0f, 0.57f}, {5.87f, 2.33f}, 0.04f),
+         Shape("Roof", Rgb(0.34f, 0.30f, 0.40f), {0.0f, 1.8f}, {6.27f, 0.27f}, 0.2f),
+         Emoji("FlameLeft", "🔥", {-2.2f, 2.13f}, 0.47f, -2), Emoji("FlameRight", "🔥", {1.87f, 2.07f}, 0.53f, -2),
+         Emoji("Smoke", "💨", {-1.67f, 2.6f}, 0.47f, -2), Emoji("Hydrant", "🧯", {-2.47f, -0.83f}, 0.33f, -2),
+         Emoji("Ladder", "🪜", {2.47f, -0.67f}, 0.53f, -2)},
     };
-    t.lostScenery = {Emoji("BlazeLeft", "🔥", {-2.6f, 2.6f}, 1.3f, -1),
-                     Emoji("BlazeMiddle", "🔥", {0.0f, 2.75f}, 1.2f, -1),
-                     Emoji("BlazeRight", "🔥", {2.6f, 2.6f}, 1.3f, -1)};
+    t.lostScenery = {Emoji("BlazeLeft", "🔥", {-1.73f, 1.73f}, 0.87f, -1),
+                     Emoji("BlazeMiddle", "🔥", {0.0f, 1.83f}, 0.8f, -1),
+                     Emoji("BlazeRight", "🔥", {1.73f, 1.73f}, 0.87f, -1)};
     t.anchorHeights = {0.0f, 0.0f, 0.0f, 0.0f};
     t.failReaction = eFailReaction::Cry;
     return t;
@@ -111,7 +111,7 @@ LevelTheme Desert() {
     t.groundBottom = Rgb(0.86f, 0.62f, 0.34f);
     t.lostGroundTop = Rgb(0.70f, 0.52f, 0.36f);
     t.lostGroundBottom = Rgb(0.45f, 0.30f, 0.20f);
-    t.horizon = 0.2f;
+    t.horizon = 0.13f;
     t.board = Rgb(0.98f, 0.90f, 0.74f, 0.97f);
     t.tileLight = Rgb(1.0f, 0.97f, 0.88f);
     t.tileDark = Rgb(0.96f, 0.84f, 0.64f);
@@ -123,17 +123,19 @@ LevelTheme Desert() {
     const glm::vec4 dune = Rgb(0.94f, 0.74f, 0.45f);
     const glm::vec4 rock = Rgb(0.80f, 0.46f, 0.30f);
     t.sceneries = {
-        {Shape("DuneLeft", dune, {-2.8f, 0.3f}, {4.6f, 0.9f}), Shape("DuneRight", dune, {2.9f, 0.4f}, {4.4f, 1.1f}),
-         Shape("Mesa", rock, {-3.5f, 0.75f}, {1.4f, 1.0f}, 0.18f), Emoji("Sun", "☀️", {-3.3f, 4.1f}, 1.1f),
-         Emoji("Camel", "🐫", {3.4f, 1.1f}, 1.0f), Emoji("Eagle", "🦅", {-2.8f, 2.7f}, 0.6f),
-         Emoji("Bones", "🦴", {3.7f, -1.25f}, 0.45f, -2)},
-        {Shape("DuneLeft", dune, {-3.0f, 0.4f}, {4.0f, 1.1f}), Shape("DuneRight", dune, {2.6f, 0.25f}, {5.2f, 0.8f}),
-         Emoji("Sun", "🌞", {-3.2f, 4.1f}, 1.0f), Emoji("Tent", "⛺", {-3.4f, 1.05f}, 1.0f),
-         Emoji("Pyramid", "🔺", {3.4f, 1.0f}, 1.0f), Emoji("Skull", "💀", {-3.7f, -1.2f}, 0.45f, -2),
-         Emoji("Eagle", "🦅", {3.0f, 2.6f}, 0.55f)},
+        {Shape("DuneLeft", dune, {-1.87f, 0.2f}, {3.07f, 0.6f}),
+         Shape("DuneRight", dune, {1.93f, 0.27f}, {2.93f, 0.73f}),
+         Shape("Mesa", rock, {-2.33f, 0.5f}, {0.93f, 0.67f}, 0.18f), Emoji("Sun", "☀️", {-2.2f, 2.73f}, 0.73f),
+         Emoji("Camel", "🐫", {2.27f, 0.73f}, 0.67f), Emoji("Eagle", "🦅", {-1.87f, 1.8f}, 0.4f),
+         Emoji("Bones", "🦴", {2.47f, -0.83f}, 0.3f, -2)},
+        {Shape("DuneLeft", dune, {-2.0f, 0.27f}, {2.67f, 0.73f}),
+         Shape("DuneRight", dune, {1.73f, 0.17f}, {3.47f, 0.53f}), Emoji("Sun", "🌞", {-2.13f, 2.73f}, 0.67f),
+         Emoji("Tent", "⛺", {-2.27f, 0.7f}, 0.67f), Emoji("Pyramid", "🔺", {2.27f, 0.67f}, 0.67f),
+         Emoji("Skull", "💀", {-2.47f, -0.8f}, 0.3f, -2), Emoji("Eagle", "🦅", {2.0f, 1.73f}, 0.37f)},
     };
-    t.lostScenery = {Emoji("Tornado", "🌪️", {-3.0f, 2.6f}, 1.3f, -1), Emoji("Gust", "💨", {3.0f, 2.5f}, 1.0f, -1)};
-    t.anchorHeights = {0.0f, 0.1f, -0.05f, 0.05f};
+    t.lostScenery = {Emoji("Tornado", "🌪️", {-2.0f, 1.73f}, 0.87f, -1),
+                     Emoji("Gust", "💨", {2.0f, 1.67f}, 0.67f, -1)};
+    t.anchorHeights = {0.0f, 0.07f, -0.03f, 0.03f};
     t.failReaction = eFailReaction::Cry;
     return t;
 }
@@ -148,7 +150,7 @@ LevelTheme Polar() {
     t.groundBottom = Rgb(0.72f, 0.85f, 0.96f);
     t.lostGroundTop = Rgb(0.70f, 0.74f, 0.80f);
     t.lostGroundBottom = Rgb(0.48f, 0.54f, 0.62f);
-    t.horizon = 0.25f;
+    t.horizon = 0.17f;
     t.board = Rgb(0.86f, 0.93f, 0.99f, 0.97f);
     t.tileLight = Rgb(0.97f, 0.99f, 1.0f);
     t.tileDark = Rgb(0.80f, 0.90f, 0.98f);
@@ -160,17 +162,17 @@ LevelTheme Polar() {
                     {"Climber", "🧔", "", "🥳", "🥶"}};
     const glm::vec4 drift = Rgb(0.98f, 0.99f, 1.0f);
     t.sceneries = {
-        {Shape("SnowDrift", drift, {-2.6f, 0.3f}, {4.8f, 0.8f}), Emoji("Mountain", "🗻", {-3.4f, 0.95f}, 1.3f),
-         Emoji("Snowman", "☃️", {3.45f, 0.9f}, 1.0f), Emoji("Moon", "🌙", {-3.3f, 4.1f}, 0.8f),
-         Emoji("Cloud", "☁️", {3.0f, 2.6f}, 0.8f), Emoji("PenguinLeft", "🐧", {-3.7f, -1.2f}, 0.5f, -2),
-         Emoji("PenguinRight", "🐧", {3.7f, -1.25f}, 0.45f, -2)},
-        {Shape("SnowDrift", drift, {2.5f, 0.35f}, {5.0f, 0.9f}), Emoji("Hut", "🛖", {3.4f, 0.95f}, 1.1f),
-         Emoji("Pine", "🌲", {-3.5f, 0.9f}, 0.9f), Emoji("PolarBear", "🐻‍❄️", {-2.9f, 2.7f}, 0.6f),
-         Emoji("Snowflakes", "🌨️", {-3.2f, 4.0f}, 0.8f), Emoji("Sled", "🛷", {3.6f, -1.2f}, 0.6f, -2)},
+        {Shape("SnowDrift", drift, {-1.73f, 0.2f}, {3.2f, 0.53f}), Emoji("Mountain", "🗻", {-2.27f, 0.63f}, 0.87f),
+         Emoji("Snowman", "☃️", {2.3f, 0.6f}, 0.67f), Emoji("Moon", "🌙", {-2.2f, 2.73f}, 0.53f),
+         Emoji("Cloud", "☁️", {2.0f, 1.73f}, 0.53f), Emoji("PenguinLeft", "🐧", {-2.47f, -0.8f}, 0.33f, -2),
+         Emoji("PenguinRight", "🐧", {2.47f, -0.83f}, 0.3f, -2)},
+        {Shape("SnowDrift", drift, {1.67f, 0.23f}, {3.33f, 0.6f}), Emoji("Hut", "🛖", {2.27f, 0.63f}, 0.73f),
+         Emoji("Pine", "🌲", {-2.33f, 0.6f}, 0.6f), Emoji("PolarBear", "🐻‍❄️", {-1.93f, 1.8f}, 0.4f),
+         Emoji("Snowflakes", "🌨️", {-2.13f, 2.67f}, 0.53f), Emoji("Sled", "🛷", {2.4f, -0.8f}, 0.4f, -2)},
     };
-    t.lostScenery = {Emoji("BlizzardLeft", "🌨️", {-3.0f, 2.7f}, 1.2f, -1),
-                     Emoji("BlizzardRight", "🌨️", {3.0f, 2.5f}, 1.0f, -1)};
-    t.anchorHeights = {0.0f, 0.1f, 0.0f, 0.08f};
+    t.lostScenery = {Emoji("BlizzardLeft", "🌨️", {-2.0f, 1.8f}, 0.8f, -1),
+                     Emoji("BlizzardRight", "🌨️", {2.0f, 1.67f}, 0.67f, -1)};
+    t.anchorHeights = {0.0f, 0.07f, 0.0f, 0.05f};
     t.failReaction = eFailReaction::Cry;
     return t;
 }
@@ -185,7 +187,7 @@ LevelTheme StormySea() {
     t.groundBottom = Rgb(0.03f, 0.10f, 0.20f);
     t.lostGroundTop = Rgb(0.16f, 0.18f, 0.22f);
     t.lostGroundBottom = Rgb(0.05f, 0.05f, 0.08f);
-    t.horizon = 0.6f;
+    t.horizon = 0.4f;
     t.board = Rgb(0.80f, 0.86f, 0.92f, 0.97f);
     t.tileLight = Rgb(0.95f, 0.97f, 1.0f);
     t.tileDark = Rgb(0.78f, 0.85f, 0.92f);
@@ -195,18 +197,18 @@ LevelTheme StormySea() {
                     {"ShipCat", "🐈", "🪵", "😻", "🙀"},
                     {"Captain", "👩", "🛟", "🥳", "😱"}};
     t.sceneries = {
-        {Emoji("Thundercloud", "🌩️", {-3.1f, 3.9f}, 1.1f), Emoji("Rain", "🌧️", {3.0f, 2.6f}, 0.9f),
-         Emoji("Lightning", "⚡", {-2.8f, 2.7f}, 0.55f), Emoji("SwellLeft", "🌊", {-3.45f, 0.9f}, 0.9f),
-         Emoji("SwellRight", "🌊", {3.45f, 0.85f}, 0.9f), Emoji("WaveLeft", "🌊", {-3.6f, -1.05f}, 0.75f, -2),
-         Emoji("WaveRight", "🌊", {3.6f, -1.1f}, 0.75f, -2)},
-        {Emoji("Rain", "🌧️", {-3.1f, 3.9f}, 1.0f), Emoji("Thundercloud", "🌩️", {3.0f, 2.6f}, 0.9f),
-         Emoji("Anchor", "⚓", {-3.5f, 0.85f}, 0.6f), Emoji("Swell", "🌊", {3.45f, 0.9f}, 0.9f),
-         Emoji("Lightning", "⚡", {-2.8f, 2.7f}, 0.5f), Emoji("WaveLeft", "🌊", {-3.7f, -1.15f}, 0.7f, -2),
-         Emoji("WaveRight", "🌊", {3.5f, -1.0f}, 0.8f, -2)},
+        {Emoji("Thundercloud", "🌩️", {-2.07f, 2.6f}, 0.73f), Emoji("Rain", "🌧️", {2.0f, 1.73f}, 0.6f),
+         Emoji("Lightning", "⚡", {-1.87f, 1.8f}, 0.37f), Emoji("SwellLeft", "🌊", {-2.3f, 0.6f}, 0.6f),
+         Emoji("SwellRight", "🌊", {2.3f, 0.57f}, 0.6f), Emoji("WaveLeft", "🌊", {-2.4f, -0.7f}, 0.5f, -2),
+         Emoji("WaveRight", "🌊", {2.4f, -0.73f}, 0.5f, -2)},
+        {Emoji("Rain", "🌧️", {-2.07f, 2.6f}, 0.67f), Emoji("Thundercloud", "🌩️", {2.0f, 1.73f}, 0.6f),
+         Emoji("Anchor", "⚓", {-2.33f, 0.57f}, 0.4f), Emoji("Swell", "🌊", {2.3f, 0.6f}, 0.6f),
+         Emoji("Lightning", "⚡", {-1.87f, 1.8f}, 0.33f), Emoji("WaveLeft", "🌊", {-2.47f, -0.77f}, 0.47f, -2),
+         Emoji("WaveRight", "🌊", {2.33f, -0.67f}, 0.53f, -2)},
     };
-    t.lostScenery = {Emoji("StormLeft", "⛈️", {-3.0f, 2.7f}, 1.2f, -1),
-                     Emoji("Whirl", "🌀", {3.0f, 2.5f}, 0.9f, -1)};
-    t.anchorHeights = {0.0f, 0.15f, -0.1f, 0.08f};
+    t.lostScenery = {Emoji("StormLeft", "⛈️", {-2.0f, 1.8f}, 0.8f, -1),
+                     Emoji("Whirl", "🌀", {2.0f, 1.67f}, 0.6f, -1)};
+    t.anchorHeights = {0.0f, 0.1f, -0.07f, 0.05f};
     t.hasWater = true;
     t.failReaction = eFailReaction::Sink;
     return t;

@@ -56,7 +56,8 @@ struct LevelTheme {
     // The colour of the level caption and of the pause button.
     glm::vec4 hudInk{1.0f};
     std::vector<ThemeCharacter> characters;
-    // Where a character's stand sits from its centre, and its size (a life ring below, a window behind).
+    // Where a character's stand sits from its centre, and its size (a life ring below, a window behind), in the
+    // units of a character 1.6 high.
     glm::vec2 standAt{0.0f, -0.55f};
     float standSize = 1.1f;
     // The stage backgrounds, used in turn from stage to stage.

@@ -59,19 +59,19 @@ glm::vec4 FigureMotion::Pose(eKind kind, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (kind) {
         case eKind::CheerAndLeave: {
-            // Hops for the first 60 %, then rises 2.5 units while shrinking away.
+            // Hops for the first 60 %, then rises 1.7 units while shrinking away.
             constexpr float cheer = 0.6f;
-            if (t < cheer) return {0.0f, 0.4f * std::abs(std::sin(2.0f * pi * t / cheer)), 0.0f, 1.0f};
+            if (t < cheer) return {0.0f, 0.27f * std::abs(std::sin(2.0f * pi * t / cheer)), 0.0f, 1.0f};
             const float away = Smooth((t - cheer) / (1.0f - cheer));
-            return {0.6f * away, 2.5f * away, 0.0f, 1.0f - away};
+            return {0.4f * away, 1.7f * away, 0.0f, 1.0f - away};
         }
         case eKind::Sink: {
             const float down = Smooth(t);
-            return {0.0f, -1.3f * down, 0.0f, 1.0f - 0.6f * down};
+            return {0.0f, -0.9f * down, 0.0f, 1.0f - 0.6f * down};
         }
         case eKind::Cry:
             // Four sobs a cycle, a small shake sideways and a bob.
-            return {0.06f * std::sin(8.0f * pi * t), -0.04f * std::abs(std::sin(4.0f * pi * t)), 0.0f, 1.0f};
+            return {0.04f * std::sin(8.0f * pi * t), -0.03f * std::abs(std::sin(4.0f * pi * t)), 0.0f, 1.0f};
     }
     return {0.0f, 0.0f, 0.0f, 1.0f};
 }

@@ -15,6 +15,7 @@
 #include "services/SimpleAnalyticsInitializer.h"
 #include "ui/AssetErrorPanelBehaviour.h"
 #include "ui/FadeMask.h"
+#include "ui/SettingsPanel.h"
 #include "ui/SoundManager.h"
 #include "ui/VfxManager.h"
 #include "ui/VfxTemplates.h"
@@ -78,6 +79,63 @@ flow::ResidentUIManager& BuildResidentUI(engine::World& world) {
     return resident;
 }
 
+constexpr glm::vec4 kInk{0.13f, 0.20f, 0.33f, 1.0f};
+
+// A caption on the left of the card and the toggle's button on the right, showing its icon and word.
+ui::SettingsPanel::Toggle BuildToggle(engine::World& world, engine::Transform& card, const char* name,
+                                      const char* caption, float y) {
+    uikit::Label(world, std::string(name) + "Caption", card, {{0.5f, 1.0f}, {-210.0f, y}, {400.0f, 110.0f}}, caption,
+                 54.0f, kInk, true, engine::eTextAlign::Left);
+    engine::Button& button =
+        uikit::Button(world, std::string(name) + "Button", card, {{0.5f, 1.0f}, {235.0f, y}, {290.0f, 130.0f}},
+                      {0.24f, 0.5f, 0.86f, 1.0f}, "On", 56.0f, "🔊");
+    engine::Transform& t = button.GetTransform();
+    return {&button, t.Find("Icon")->GetGameObject().GetComponent<engine::Image>(),
+            t.Find("Caption")->GetGameObject().GetComponent<engine::Text>()};
+}
+
+// Over everything but the fade, so that it also covers the pause menu it is opened from.
+ui::SettingsPanel& BuildSettingsPanel(engine::World& world) {
+    engine::GameObject& canvas = uikit::Canvas(world, "SettingsCanvas", 900);
+    engine::GameObject& root = uikit::Fill(world, "SettingsPanel", canvas.GetTransform());
+    // The dim takes every press that misses the card's buttons.
+    root.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
+    auto& panel = root.AddComponent<ui::SettingsPanel>();
+    engine::Transform& card =
+        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 1180.0f}},
+                     {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f)
+            .GetTransform();
+    uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 110.0f}}, "Settings", 88.0f, kInk,
+                 true);
+    panel.sound = BuildToggle(world, card, "Sound", "Sound", -280.0f);
+    panel.vibration = BuildToggle(world, card, "Vibration", "Vibration", -440.0f);
+    panel.shake = BuildToggle(world, card, "Shake", "Screen shake", -600.0f);
+    panel.startOverButton =
+        &uikit::Button(world, "StartOverButton", card, {{0.5f, 0.0f}, {0.0f, 340.0f}, {600.0f, 130.0f}},
+                       {0.86f, 0.3f, 0.3f, 1.0f}, "Start over", 56.0f, "🔁");
+    panel.closeButton = &uikit::Button(world, "CloseButton", card, {{0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 130.0f}},
+                                       {0.18f, 0.68f, 0.42f, 1.0f}, "Close", 56.0f, "✖️");
+
+    // The question covers the card, so that only its two answers can be pressed.
+    engine::GameObject& confirm = uikit::Fill(world, "StartOverConfirm", card);
+    uikit::Panel(world, "ConfirmCard", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 1180.0f}},
+                 {1.0f, 0.95f, 0.9f, 1.0f}, 0.1f);
+    uikit::Label(world, "ConfirmQuestion", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, 260.0f}, {780.0f, 120.0f}},
+                 "Start over?", 84.0f, kInk, true);
+    uikit::Label(world, "ConfirmDetail", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, 120.0f}, {780.0f, 90.0f}},
+                 "Your progress goes back to level 1.", 44.0f, kInk);
+    panel.confirmButton =
+        &uikit::Button(world, "ConfirmButton", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, -80.0f}, {560.0f, 130.0f}},
+                       {0.86f, 0.3f, 0.3f, 1.0f}, "Start over", 56.0f, "✔️");
+    panel.cancelButton =
+        &uikit::Button(world, "CancelButton", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, -260.0f}, {560.0f, 130.0f}},
+                       {0.24f, 0.5f, 0.86f, 1.0f}, "Keep playing", 56.0f, "↩️");
+    confirm.SetActive(false);
+    panel.confirmRoot = &confirm;
+    root.SetActive(false);
+    return panel;
+}
+
 void BuildSystemScene(engine::World& world) {
     // A malformed asset shows on screen as well as in the log.
     world.CreateUIObject("AssetErrors").AddComponent<ui::AssetErrorPanelBehaviour>();
@@ -97,6 +155,7 @@ void BuildSystemScene(engine::World& world) {
 
     ui::VfxManager& vfx = BuildEffects(world);
     flow::ResidentUIManager& resident = BuildResidentUI(world);
+    ui::SettingsPanel& settings = BuildSettingsPanel(world);
 
     auto& manager = world.CreateGameObject("FlowManager").AddComponent<flow::FlowManagerBehaviour>();
     manager.lvDesignData = world.GetResources().Load<LevelDesignData>("LvData/LevelConfig");
@@ -104,6 +163,7 @@ void BuildSystemScene(engine::World& world) {
     manager.saveManagerBehaviour = &save;
     manager.vfxManager = &vfx;
     manager.residentUIManager = &resident;
+    manager.settingsPanel = &settings;
 }
 
 // The in-game view: the level's link to the flow that plays it.

@@ -32,7 +32,7 @@ void FlowBootApplication::Run() {
         // The token group and the level label stay hidden from here on; only their texts are kept up to date.
         _residentUIManager->InactivateRootToken();
         _residentUIManager->InactivateTextLevel();
-        if (!_userData && !TryLoadUserData()) {
+        if (!_userData && (_startOver || !TryLoadUserData())) {
             auto user = std::make_shared<userdata::User>();
             _userData = user;
             user->Migration();

@@ -25,6 +25,11 @@ public:
     FlowBootApplication& AttachSubjectChangedUserData(std::shared_ptr<UserDataSubject> subject);
     FlowBootApplication& AttachSubjectFinished(std::shared_ptr<FinishedSubject> subject);
     FlowBootApplication& AttachResidentUIManager(ResidentUIManager* residentUIManager);
+    // The player asked to start over: the save is not read, a new player is made and written in its place.
+    FlowBootApplication& AttachStartOver(bool startOver) {
+        _startOver = startOver;
+        return *this;
+    }
 
     // Every step runs inside one guard: an error is published as the error of the finished stream.
     void Run() override;
@@ -42,6 +47,7 @@ private:
     std::shared_ptr<UserDataSubject> _userDataSubject;
     std::shared_ptr<FinishedSubject> _finishedSubject;
     engine::Ref<ResidentUIManager> _residentUIManager;
+    bool _startOver = false;
 };
 
 }  // namespace flow

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <utility>
 
 #include "common/CommonUtility.h"
@@ -19,6 +20,8 @@
 #include "flow/ResidentUIManager.h"
 #include "flow/TitleSceneBehaviour.h"
 #include "ingame/InGameBehaviour.h"
+#include "ui/OptionMenu.h"
+#include "ui/SettingsPanel.h"
 #include "ui/SoundManager.h"
 #include "ui/VfxManager.h"
 #include "userdata/PlayerRankConfig.h"
@@ -39,7 +42,8 @@ FlowManagerBehaviour::FlowManagerBehaviour(const FlowManagerBehaviour& other)
       soundManager(other.soundManager),
       saveManagerBehaviour(other.saveManagerBehaviour),
       vfxManager(other.vfxManager),
-      residentUIManager(other.residentUIManager) {}
+      residentUIManager(other.residentUIManager),
+      settingsPanel(other.settingsPanel) {}
 
 void FlowManagerBehaviour::Awake() {
     _gameSceneManager = std::make_shared<GameSceneManager>(GetWorld());
@@ -48,6 +52,7 @@ void FlowManagerBehaviour::Awake() {
     if (!vfxManager) vfxManager = GetComponent<ui::VfxManager>();
     if (!residentUIManager) residentUIManager = GetComponent<ResidentUIManager>();
     Own(_resultFinishedSubject->Subscribe([this](bool gotoHome) { Guarded([&] { OnResultFinished(gotoHome); }); }));
+    if (settingsPanel) Own(settingsPanel->OnStartOverConfirmed()->Subscribe([this] { Guarded([&] { StartOver(); }); }));
 }
 
 void FlowManagerBehaviour::Start() {
@@ -92,7 +97,7 @@ void FlowManagerBehaviour::DisposeCurrentSceneBinder() {
 
 // --- the chain
 
-void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFlowAction) {
+void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFlowAction, bool startOver) {
     auto userDataSubject = std::make_shared<FlowBootApplication::UserDataSubject>();
     KeepWhileCurrent(userDataSubject->Subscribe([this](const std::shared_ptr<userdata::IUserData>& userData) {
         _userData = userData;
@@ -114,7 +119,8 @@ void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFl
     flow->AttachSubjectChangedUserData(userDataSubject)
         .AttachSubjectFinished(finishedSubject)
         .AttachSaveManagerBehaviour(saveManagerBehaviour.Get())
-        .AttachResidentUIManager(residentUIManager.Get());
+        .AttachResidentUIManager(residentUIManager.Get())
+        .AttachStartOver(startOver);
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
@@ -170,6 +176,11 @@ void FlowManagerBehaviour::OnInGameSceneLoaded(const std::shared_ptr<FlowInGame>
     if (!name || name->empty()) return;
     GetWorld().SetActiveScene(*name);
     SetCurrentLoadedSceneName(*name);
+    // The pause menu's settings button opens the settings panel over it; the subscription ends with the menu.
+    for (ui::OptionMenu* menu : GetWorld().FindObjectsOfType<ui::OptionMenu>(true))
+        if (menu && menu->settingsButton)
+            engine::AddTo(menu->OnClickedSettingsButton()->Subscribe([this] { OpenSettingsPanel(); }),
+                          menu->GetGameObject());
     for (ingame::InGameBehaviour* controller : GetWorld().FindObjectsOfType<ingame::InGameBehaviour>()) {
         if (!controller) continue;
         controller->AttachUserData(_userData);
@@ -318,7 +329,10 @@ void FlowManagerBehaviour::StartTitleFlow() {
         });
     }));
     auto unlock = [](const std::shared_ptr<FlowTitle>& title) { title->UnlockPlayerInteraction(); };
-    KeepWhileCurrent(flow->TapGoToSettingObserver()->Subscribe(unlock));
+    KeepWhileCurrent(flow->TapGoToSettingObserver()->Subscribe([this](const std::shared_ptr<FlowTitle>& title) {
+        OpenSettingsPanel();
+        title->UnlockPlayerInteraction();
+    }));
     KeepWhileCurrent(flow->TapGoToSkinObserver()->Subscribe(unlock));
     KeepWhileCurrent(flow->TapGoToShopObserver()->Subscribe(unlock));
     ChangeFlowTo(flow);
@@ -349,6 +363,26 @@ void FlowManagerBehaviour::StartSendTracingLevelCompletedEventFlow() {
     }));
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
+}
+
+void FlowManagerBehaviour::OpenSettingsPanel() {
+    if (settingsPanel) settingsPanel->Open();
+}
+
+void FlowManagerBehaviour::StartOver() {
+    ShowFadeMask([this] {
+        // The copy comes first: should it fail, the chain stops and the previous player's save is untouched.
+        std::optional<std::filesystem::path> kept;
+        if (saveManagerBehaviour) kept = saveManagerBehaviour->KeepSaveAside(GetWorld().GetTime().Now());
+        LeaveLoadedScene();
+        CommonUtility::SafeDestroyGameObject(_flowSceneComponent.Get());
+        ClearBufferingFlowBehaviour();
+        DisposeCurrentSceneBinder();
+        if (vfxManager) vfxManager->InactivateConfettiCannon();
+        GetWorld().GetLog().Info(fmt::format("[StartOver] a new player starts at the first level; the previous save {}",
+                                             kept ? "is kept as " + kept->string() : "did not exist"));
+        StartBootApplicationFlow([this] { StartSendTracingLevelStartedEventFlow(); }, true);
+    });
 }
 
 void FlowManagerBehaviour::RedrawResidentUI() {

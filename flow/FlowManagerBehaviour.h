@@ -22,6 +22,7 @@ class IUserData;
 class SaveManagerBehaviour;
 }  // namespace userdata
 namespace ui {
+class SettingsPanel;
 class SoundManager;
 class VfxManager;
 }  // namespace ui
@@ -48,6 +49,8 @@ public:
     engine::Ref<userdata::SaveManagerBehaviour> saveManagerBehaviour;
     engine::Ref<ui::VfxManager> vfxManager;
     engine::Ref<ResidentUIManager> residentUIManager;
+    // Opened by the title's and the pause menu's settings buttons; its confirmed start over is carried out here.
+    engine::Ref<ui::SettingsPanel> settingsPanel;
 
     // Shows the player's level (1-based) and tokens in the resident labels.
     void RedrawResidentUI();
@@ -82,7 +85,10 @@ private:
         _currentLoadedSceneName = std::move(sceneName);
     }
 
-    void StartBootApplicationFlow(std::function<void()> nextFlowAction);
+    void StartBootApplicationFlow(std::function<void()> nextFlowAction, bool startOver = false);
+    // Keeps the previous save aside, makes a new player by the boot's path and plays the first level.
+    void StartOver();
+    void OpenSettingsPanel();
     void StartSendTracingLevelStartedEventFlow();
     void StartInGameFlow();
     void StartInterstitialAd();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/PlayerSettings.h"
 #include "engine/RxFrame.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -72,7 +73,7 @@ void HapticWrapperBehaviour::Awake() {
     self.SetParent(&shaker.GetTransform(), true);
 
     _subscriptions.Add(_shakeSubject->Subscribe([this](const HapticInfo& info) {
-        if (shakeOnEditor) _cameraShaker.Haptic(this, info);
+        if (shakeOnEditor && PlayerSettings::Of(GetWorld()).Shake()) _cameraShaker.Haptic(this, info);
     }));
     if (!_device) _device = std::make_shared<CameraShakeHapticDevice>(*this);
     SetHapticActive(true);
@@ -110,7 +111,8 @@ void HapticWrapperBehaviour::Play(const HapticInfo& info) {
 }
 
 void HapticWrapperBehaviour::PlayOnce(const HapticInfo& info) {
-    if (_device)
+    // With vibration off the request has still taken its turn and closed the cool-down; only the device is spared.
+    if (_device && PlayerSettings::Of(GetWorld()).Vibration())
         _device->Haptic(info.Type, info.DefaultToRegularVibrate, info.AlsoRumble, info.CoroutineSupport.Get(),
                         info.ControllerID);
 }

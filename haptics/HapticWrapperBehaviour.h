@@ -2,7 +2,8 @@
 // The one front end through which the game asks for vibration. A request waits for the next frame's decision,
 // where only the latest request of the frame counts; after a vibration has played, requests are thrown away until
 // the cool-down (the minimum delay margin) has run out; a continuous request plays one pulse every margin for its
-// duration and keeps the cool-down closed all that time.
+// duration and keeps the cool-down closed all that time. With the player's vibration off (PlayerSettings) the
+// decisions run as ever but nothing reaches the device; with screen shake off no vibration shakes the camera.
 #include <array>
 #include <memory>
 #include <optional>
@@ -31,7 +32,7 @@ public:
     engine::ReactiveProperty<float> androidMinimumDelayMargin{0.0f};
     // Held for the other phone platform; the Android margin is the one in force.
     engine::ReactiveProperty<float> iOSMinimumDelayMargin{0.0f};
-    // Whether played vibrations shake the camera on the desktop.
+    // Whether played vibrations shake the camera on the desktop, while the player's screen shake is on as well.
     bool shakeOnEditor = true;
     // Left empty: the camera on this object.
     engine::Ref<engine::Camera> targetDebugCamera;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/PlayerSettings.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -26,7 +27,8 @@ std::string_view SoundManager::SeTypeName(eSeType seType) {
 }
 
 void SoundManager::PlaySe(eSeType seType, float pitch) {
-    if (!seSource) return;
+    // Silenced at the source: with sound off nothing reaches the audio output.
+    if (!seSource || !PlayerSettings::Of(GetWorld()).Sound()) return;
     const auto index = static_cast<size_t>(seType);
     // A scene that lacks a clip is a content fault: say which one instead of reading past the array.
     if (index >= seClips.size() || !seClips[index]) {

@@ -1,5 +1,6 @@
 #include "userdata/SaveManagerBehaviour.h"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include "common/DefineUserData.h"
@@ -58,6 +59,19 @@ void SaveManagerBehaviour::FlushUserData() {
     } catch (...) {
         ReportError("the save failed for an unknown reason");
     }
+}
+
+std::optional<std::filesystem::path> SaveManagerBehaviour::KeepSaveAside(std::chrono::system_clock::time_point when) {
+    if (!_saveFile || !_fileSystem->Exists(_saveFile->Path())) return std::nullopt;
+    const std::filesystem::path folder = GetWorld().DataDir() / "previous-players";
+    std::filesystem::create_directories(folder);
+    const std::string stem = fmt::format("{}.{:%Y%m%d-%H%M%S}", _saveFile->Path().filename().string(),
+                                         std::chrono::floor<std::chrono::seconds>(when));
+    std::filesystem::path target = folder / stem;
+    for (int n = 2; _fileSystem->Exists(target); ++n) target = folder / fmt::format("{}.{}", stem, n);
+    _fileSystem->Write(target, _fileSystem->Read(_saveFile->Path()));
+    _fileSystem->Flush(target);
+    return target;
 }
 
 std::optional<std::string> SaveManagerBehaviour::ReadUserJson() {

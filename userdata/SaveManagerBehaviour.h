@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +29,10 @@ public:
     void FlushAllBuffer();
     // Writes the player now, initialized or not.
     void FlushUserData();
+    // Copies the save file, as it stands, into the data folder's "previous-players" folder under a name dated
+    // `when` (UTC); a name already taken gets a number, so no earlier copy is ever overwritten. Answers the copy's
+    // path, or nothing when there is no save file to keep. Raises FileSystemError when the copy fails.
+    std::optional<std::filesystem::path> KeepSaveAside(std::chrono::system_clock::time_point when);
 
     // A new T built from the saved player, or null when there is nothing usable. A save that exists but
     // cannot be used is logged and set aside, so that the new player's first save does not destroy it.

@@ -41,7 +41,7 @@ std::shared_ptr<LevelDesignData> SceneDesign(const std::string& scene) {
     for (int s = 0; s < kStages; ++s)
         positions.push_back({{"backgroundOffset", {10.0 * s, 0.0, 0.0}},
                              {"cameraWorldPosition", {-10.0 * s, 0.0, 0.0}},
-                             {"offsetPosition", {0.0, 0.0, 0.0}}});
+                             {"offsetPosition", {-0.3, 0.0, 0.0}}});
     auto grid = [](int columns, int rows) {
         std::string text;
         for (int r = 0; r < rows; ++r) {
@@ -58,7 +58,7 @@ std::shared_ptr<LevelDesignData> SceneDesign(const std::string& scene) {
                                     {"lvPositionSettings",
                                      {{"buildingZeroOffset", {0.0, 0.0, 0.0}},
                                       {"buildingZeroRotation", {0.0, 0.0, 0.0}},
-                                      {"characterMargin", {2.2, 0.0, 0.3}},
+                                      {"characterMargin", {1.25, 0.0, 0.3}},
                                       {"characterOffset", {0.0, 0.0, 0.5}}}},
                                     {"sceneFileName", scene},
                                     {"sceneFileRef", scene},

@@ -10,6 +10,7 @@
 #include "flow/TitleSceneBehaviour.h"
 #include "haptics/HapticRecorder.h"
 #include "tests/content/ChainFixture.h"
+#include "ui/SettingsPanel.h"
 #include "ui/VfxManager.h"
 #include "userdata/IUserData.h"
 
@@ -159,6 +160,9 @@ TEST(ScreenChain, PauseRetryAddsATryAndHomeLeavesItThenTheTitleStartsTheLevelOnc
     c.h.Step();
     EXPECT_EQ(recorder->Played().size(), 1u);
     EXPECT_FALSE(title->IsLocked()) << "a settings press releases the lock at once";
+    auto* settings = c.w.FindObjectOfType<ui::SettingsPanel>(true);
+    ASSERT_TRUE(settings && settings->IsOpen()) << "and opens the settings panel";
+    c.Press(*settings->closeButton);
     c.h.StepSeconds(1.0);
     recorder->Clear();
 

@@ -3,6 +3,7 @@
 // place before the wrapper's set-up. With a recorder, every vibration played is kept with its frame and time.
 #include <memory>
 
+#include "common/PlayerSettings.h"
 #include "engine/Camera.h"
 #include "haptics/HapticRecorder.h"
 #include "haptics/HapticWrapperBehaviour.h"
@@ -22,6 +23,8 @@ struct HapticSceneOptions {
 class HapticScene {
 public:
     explicit HapticScene(HapticSceneOptions options = {}) {
+        // Off by default on the desktop; these scenes are about the shake itself.
+        PlayerSettings::Of(w).SetShake(true);
         w.RegisterScene("Test", [&](engine::World& world, engine::Scene&) {
             engine::Transform* parent = nullptr;
             if (options.parented) {

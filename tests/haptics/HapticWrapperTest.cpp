@@ -340,3 +340,27 @@ TEST(HapticWrapper, ValidateTypeAnswersWhetherAndroidPlaysTheKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HapticWrapper, WithVibrationOffNothingReachesTheDeviceButTheCoolDownStillRuns) {
+    HapticScene s;
+    s.OpenCoolDown(0.5);
+    PlayerSettings::Of(s.w).SetVibration(false);
+    s.wrapper->Haptic(eHapticType::HeavyImpact);
+    s.h.Step();
+    EXPECT_TRUE(s.Played().empty()) << "the device is sent nothing";
+    EXPECT_FALSE(s.wrapper->IsReserved()) << "the request took its turn";
+
+    // Vibration back on within the margin: the silent vibration closed the cool-down, so this one is lost.
+    PlayerSettings::Of(s.w).SetVibration(true);
+    s.wrapper->Haptic(eHapticType::Success);
+    s.h.Step();
+    EXPECT_TRUE(s.Played().empty());
+    s.h.StepSeconds(0.5);
+    s.wrapper->Haptic(eHapticType::Success);
+    s.h.Step();
+    EXPECT_EQ(Types(s.Played()), std::vector<eHapticType>{eHapticType::Success});
+}
+
+}  // namespace

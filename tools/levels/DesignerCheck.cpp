@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "common/UnicodeWhiteSpace.h"
+#include "config/StagePuzzle.h"
+#include "config/StageSolver.h"
 #include "config/Utf16Text.h"
 #include "engine/Log.h"
 
@@ -27,6 +29,7 @@ public:
         : _design(design), _items(items), _lv(lv), _stage(stage), _out(out) {}
 
     void Run() {
+        const size_t findingsBefore = _out.size();
         const glm::ivec2 size = _design.GetStageSize(_lv, _stage);
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x)
@@ -41,9 +44,21 @@ public:
         if (count > static_cast<size_t>(kRescueRowCapacity))
             _out.push_back(Where() + ": " + std::to_string(count) + " targets, more than a character row holds (" +
                            std::to_string(kRescueRowCapacity) + ")");
+        // A faulty cell or target already explains a stage that cannot be won.
+        if (count > 0 && _out.size() == findingsBefore) CheckWinnable();
     }
 
 private:
+    void CheckWinnable() {
+        const StageSolution solved = SolveStage(StagePuzzle::FromDesign(_design, _items, _lv, _stage));
+        if (!solved.complete)
+            _out.push_back(Where() + ": too many positions to prove it can be won (gave up after " +
+                           std::to_string(solved.positions) + ")");
+        else if (!solved.winnable)
+            _out.push_back(Where() + ": cannot be won: none of its " + std::to_string(solved.positions) +
+                           " reachable positions leads to a rescue of every target");
+    }
+
     std::string Where() const { return "level " + std::to_string(_lv + 1) + " stage " + std::to_string(_stage + 1); }
 
     // A blank layout cell is no item; in a layout a character may also stand for no item (Undefined), but a

@@ -1,7 +1,8 @@
 #pragma once
 // The checks a level designer runs on a built level design: the design's own validation, then what would
-// silently go wrong in play. Every finding is one line naming level and stage (1-based, as the stage files
-// are numbered) and, for a layout cell, its row and column (1-based, as a spreadsheet counts them).
+// silently go wrong in play, a stage that cannot be won among it. Every finding is one line naming level and stage
+// (1-based, as the stage files are numbered) and, for a layout cell, its row and column (1-based, as a spreadsheet
+// counts them).
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 // brinvale-levels: the level designers' tool. Builds the level design asset from the level folders, checks a
-// built asset for what a designer must fix, and shows one stage as the game reads it.
+// built asset for what a designer must fix (a stage that cannot be won among it), shows one stage as the game
+// reads it, and solves stages: the fewest drags that win each one (config/StageSolver.h says how).
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <optional>
@@ -8,12 +9,15 @@
 #include "config/ItemConfig.h"
 #include "config/JsonFormatError.h"
 #include "config/LevelDesignData.h"
+#include "config/StagePuzzle.h"
+#include "config/StageSolver.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
 #include "tools/levels/DesignerCheck.h"
 #include "tools/levels/FileText.h"
 #include "tools/levels/LevelSources.h"
 #include "tools/levels/PrettyJson.h"
+#include "tools/levels/SolveJson.h"
 #include "tools/levels/StageJson.h"
 #include "tools/levels/ToolError.h"
 
@@ -66,6 +70,34 @@ int Check(const std::string& file, const std::string& itemConfigFile) {
     return findings.empty() ? 0 : 1;
 }
 
+int Solve(const std::string& file, std::optional<int> level, std::optional<int> stage,
+          const std::string& itemConfigFile) {
+    const LevelDesignData design = ReadDesign(file);
+    if (level && *level >= design.GetLvLength())
+        throw levels::ToolError(file, "no level " + std::to_string(*level) + " (0-based; " +
+                                          std::to_string(design.GetLvLength()) + " levels)");
+    if (level && stage && !design.GetSmallLevelData(*level, *stage))
+        throw levels::ToolError(file, "no stage " + std::to_string(*stage) + " in level " + std::to_string(*level) +
+                                          " (0-based; " + std::to_string(design.GetStageLength(*level)) +
+                                          " stages in that level)");
+    const ItemConfig items = ReadItemConfig(itemConfigFile);
+    int incomplete = 0;
+    for (int lv = level.value_or(0); lv < (level ? *level + 1 : design.GetLvLength()); ++lv) {
+        for (int s = stage.value_or(0); s < (stage ? *stage + 1 : design.GetStageLength(lv)); ++s) {
+            if (!design.GetSmallLevelData(lv, s)) continue;
+            const StageSolution solved = SolveStage(StagePuzzle::FromDesign(design, items, lv, s));
+            if (!solved.complete) {
+                std::cerr << "brinvale-levels: level " << lv << " stage " << s << ": gave up after " << solved.positions
+                          << " positions\n";
+                ++incomplete;
+                continue;
+            }
+            std::cout << levels::SolveJson(lv, s, solved).dump() << '\n';
+        }
+    }
+    return incomplete == 0 ? 0 : 1;
+}
+
 int Show(const std::string& file, int level, int stage, const std::string& itemConfigFile) {
     const LevelDesignData design = ReadDesign(file);
     if (!design.GetSmallLevelData(level, stage))
@@ -107,7 +139,17 @@ int main(int argc, char** argv) {
     show->add_option("--level", level, "Level index, from 0")->required()->check(index);
     show->add_option("--stage", stage, "Stage index, from 0")->required()->check(index);
 
-    for (auto* command : {check, show})
+    auto* solve = app.add_subcommand(
+        "solve",
+        "Search each stage's play and print, one JSON line per stage, whether it can be won, the fewest drags and "
+        "a shortest solution, and how many reachable positions have no win left");
+    solve->add_option("FILE", file, "Level design asset")->required();
+    std::optional<int> solveLevel;
+    std::optional<int> solveStage;
+    solve->add_option("--level", solveLevel, "Only this level, from 0")->check(index);
+    solve->add_option("--stage", solveStage, "Only this stage of each level, from 0")->check(index);
+
+    for (auto* command : {check, show, solve})
         command->add_option("--item-config", itemConfig, "Item configuration (default: the game's own)");
 
     try {
@@ -123,6 +165,7 @@ int main(int argc, char** argv) {
     try {
         if (build->parsed()) return Build(sourceDir, output);
         if (check->parsed()) return Check(file, itemConfig);
+        if (solve->parsed()) return Solve(file, solveLevel, solveStage, itemConfig);
         return Show(file, level, stage, itemConfig);
     } catch (const std::exception& e) {
         std::cerr << "brinvale-levels: " << e.what() << '\n';

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "common/DefineUserData.h"
+#include "common/PlayerSettings.h"
+#include "config/LevelDesignData.h"
+#include "content/GameContent.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/UI.h"
+#include "flow/TitleSceneBehaviour.h"
+#include "haptics/HapticRecorder.h"
+#include "haptics/HapticWrapperBehaviour.h"
+#include "ingame/BrinvaleController.h"
+#include "tests/content/ChainFixture.h"
+#include "ui/FailedResultUI.h"
+#include "ui/OptionMenu.h"
+#include "ui/SettingsPanel.h"
+#include "userdata/FileSystem.h"
+#include "userdata/SaveFile.h"
+
+namespace {
+
+using chaintest::Chain;
+
+// One harbour level: two canoes to merge and a shark that fails the level when dropped on the characters.
+std::shared_ptr<LevelDesignData> MergeAndSharkLevel() {
+    std::ifstream in(content::DefaultAssetRoot() / "LvData" / "LevelConfig.json");
+    const nlohmann::json shipped = nlohmann::json::parse(in);
+    nlohmann::json level = shipped["levels"][0];
+    level["largeLevelHeader"]["smallLvPositions"] = {level["largeLevelHeader"]["smallLvPositions"][0]};
+    level["largeLevelHeader"]["itemTypeDefines"] = {{{"itemType", "Ship"}, {"settingChar", "A"}},
+                                                    {{"itemType", "Shark"}, {"settingChar", "S"}}};
+    level["smallLevels"] = {{{"layoutText", "\t\t\nA1\tA1\tS4\n\t\t"}, {"targetItemText", "A3"}}};
+    return std::make_shared<LevelDesignData>(LevelDesignData::FromJson({{"levels", {level}}}));
+}
+
+struct HarbourChain : Chain {
+    explicit HarbourChain(std::optional<std::filesystem::path> folder = std::nullopt)
+        : Chain(std::move(folder), MergeAndSharkLevel()) {}
+
+    ingame::BrinvaleController* Level() const { return w.FindObjectOfType<ingame::BrinvaleController>(); }
+    ui::SettingsPanel& Panel() const { return *w.FindObjectOfType<ui::SettingsPanel>(true); }
+    nlohmann::json PanelSnapshot() const {
+        nlohmann::json fields = nlohmann::json::object();
+        Panel().Describe(fields);
+        return fields;
+    }
+    bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10.0) {
+        for (int frame = 0; frame * testkit::Harness::kDelta < maxSeconds; ++frame) {
+            if (done()) return true;
+            h.Step();
+        }
+        return done();
+    }
+    glm::vec2 World(const engine::GameObject& object) const {
+        return glm::vec2(
+            engine::Camera::Main(w)->WorldToScreenPoint(engine::UIQueries::WorldPosition(*object.GetRectTransform())));
+    }
+    glm::vec2 Cell(int column, int row) const { return World(Level()->CellBackground(column, row)->GetGameObject()); }
+    glm::vec2 RescueArea() const { return World(*w.Find("RescueArea")); }
+    bool Playable() const {
+        const auto* c = Level();
+        if (!c || c->OperationStep() != ingame::eOperationStep::Playing || !c->IsInteractable() || c->IsPause)
+            return false;
+        const engine::GameObject* under = w.System<engine::Input>().RaycastUI(RescueArea());
+        return under && under->Name() == "TouchSurface";
+    }
+};
+
+TEST(SettingsPanel, SoundOffFromThePauseMenuSilencesAMergeAndShakeOffKeepsTheCameraStillOnAFailure) {
+    testkit::TempDir folder;
+    {
+        HarbourChain c(folder.Path());
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        EXPECT_EQ(c.PanelSnapshot(),
+                  nlohmann::json({{"open", false}, {"sound", true}, {"vibration", true}, {"shake", false}}))
+            << "on the desktop the screen does not shake by default";
+        EXPECT_FALSE(c.Panel().GetGameObject().ActiveSelf());
+
+        ingame::BrinvaleController& level = *c.Level();
+        c.Press(*level.pauseButton);
+        c.h.StepSeconds(0.5);
+        c.Press(*level.optionMenu->settingsButton);
+        c.h.Step();
+        ASSERT_EQ(c.PanelSnapshot()["open"], true);
+        // The pause menu's resume button lies under the panel: a press there reaches only the panel.
+        c.h.Tap(c.ScreenCenter(level.optionMenu->closeButton->GetGameObject()));
+        c.h.Step();
+        EXPECT_TRUE(level.optionMenu->GetGameObject().ActiveSelf());
+        EXPECT_TRUE(level.IsPause) << "the level stays paused beneath the panel";
+        c.Press(*c.Panel().sound.button);
+        EXPECT_EQ(c.PanelSnapshot()["sound"], false);
+        EXPECT_EQ(c.Panel().sound.word->text, "Off");
+        c.Press(*c.Panel().closeButton);
+        EXPECT_EQ(c.PanelSnapshot()["open"], false);
+        EXPECT_TRUE(level.optionMenu->GetGameObject().ActiveSelf()) << "closing returns to the pause menu";
+        c.Press(*level.optionMenu->closeButton);
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+
+        auto& audio = c.w.System<engine::AudioOutput>();
+        audio.ClearPlayed();
+        c.h.Drag(c.Cell(0, 1), c.Cell(1, 1), 4);
+        ASSERT_TRUE(c.StepUntil([&] { return level.GridItem(1, 1)->GetLayoutData()->grade == 1; }, 1.0));
+        c.h.StepSeconds(0.5);
+        EXPECT_TRUE(audio.Played().empty()) << "no clip reaches the sound output";
+
+        engine::GameObject* shaker = level.hapticWrapperBehaviour->ShakerGameObject();
+        ASSERT_NE(shaker, nullptr);
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        c.h.Drag(c.Cell(2, 1), c.RescueArea(), 4);
+        bool moved = false;
+        ASSERT_TRUE(c.StepUntil([&] {
+            moved = moved || shaker->GetTransform().LocalPosition() != glm::vec3(0.0f);
+            const auto* failed = c.w.FindObjectOfType<ui::FailedResultUI>();
+            return failed && failed->retryButton && failed->retryButton->IsActiveAndEnabled();
+        })) << "the shark fails the level";
+        EXPECT_FALSE(moved) << "the failure's vibration does not shake the camera";
+        EXPECT_TRUE(audio.Played().empty());
+    }
+    // A restart with the same data folder: sound is still off before anything plays.
+    HarbourChain again(folder.Path());
+    again.Start();
+    EXPECT_EQ(again.PanelSnapshot()["sound"], false);
+    EXPECT_EQ(again.PanelSnapshot()["vibration"], true);
+}
+
+// What reached the devices while a level was played with the toggles as the panel set them.
+struct PlayOutcome {
+    size_t clipsAtDevice = 0;
+    size_t hapticsAtDevice = 0;
+    bool cameraMoved = false;
+};
+
+// Pauses, opens the settings from the pause menu, presses each toggle whose state differs from the wanted one,
+// closes and resumes; then merges the two canoes and fails the level with the shark. With a recorder the haptic
+// device is the recorder; without one it is the desktop's camera shaker.
+PlayOutcome PlayWithToggles(HarbourChain& c, bool sound, bool vibration, bool shake, bool recordHaptics) {
+    PlayOutcome out;
+    ingame::BrinvaleController& level = *c.Level();
+    c.Press(*level.pauseButton);
+    c.h.StepSeconds(0.5);
+    c.Press(*level.optionMenu->settingsButton);
+    ui::SettingsPanel& panel = c.Panel();
+    const auto set = [&](const ui::SettingsPanel::Toggle& toggle, const char* field, bool wanted) {
+        if (c.PanelSnapshot()[field] != wanted) c.Press(*toggle.button);
+        EXPECT_EQ(c.PanelSnapshot()[field], wanted) << field;
+        EXPECT_EQ(toggle.word->text, wanted ? "On" : "Off") << field;
+    };
+    set(panel.sound, "sound", sound);
+    set(panel.vibration, "vibration", vibration);
+    set(panel.shake, "shake", shake);
+    c.Press(*panel.closeButton);
+    c.Press(*level.optionMenu->closeButton);
+    EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+
+    // The device listens from here: the pause press vibrated before the panel was set.
+    std::shared_ptr<haptics::HapticRecorder> recorder;
+    if (recordHaptics) {
+        recorder = std::make_shared<haptics::HapticRecorder>(c.w.GetTime());
+        level.hapticWrapperBehaviour->AttachHapticDevice(recorder);
+    }
+    c.w.System<engine::AudioOutput>().SetDevice(
+        {[&out](uint64_t, const engine::AudioClip&, float, float) { ++out.clipsAtDevice; }, [](uint64_t) {}});
+    engine::GameObject* shaker = level.hapticWrapperBehaviour->ShakerGameObject();
+    // Each vibration closes the scene's half-second cool-down: the player waits it out before the next move.
+    c.h.StepSeconds(0.6);
+    c.h.Drag(c.Cell(0, 1), c.Cell(1, 1), 4);
+    EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    c.h.StepSeconds(0.6);
+    c.h.Drag(c.Cell(2, 1), c.RescueArea(), 4);
+    EXPECT_TRUE(c.StepUntil([&] {
+        out.cameraMoved = out.cameraMoved || shaker->GetTransform().LocalPosition() != glm::vec3(0.0f);
+        const auto* failed = c.w.FindObjectOfType<ui::FailedResultUI>();
+        return failed && failed->retryButton && failed->retryButton->IsActiveAndEnabled();
+    })) << "the shark fails the level";
+    c.w.System<engine::AudioOutput>().SetDevice({});
+    if (recorder) out.hapticsAtDevice = recorder->Played().size();
+    return out;
+}
+
+TEST(SettingsPanel, EachToggleStopsItsOwnOutputAtTheDeviceAndLeavesTheOthers) {
+    const struct {
+        const char* what;
+        bool sound, vibration, shake;
+        bool clips, moved;
+    } cases[] = {
+        {"everything on", true, true, true, true, true},
+        {"sound off", false, true, true, false, true},
+        {"screen shake off (the desktop's default)", true, true, false, true, false},
+        // On the desktop the device that vibration reaches is the camera shaker: with vibration off nothing shakes.
+        {"vibration off", true, false, true, true, false},
+    };
+    for (const auto& t : cases) {
+        HarbourChain c;
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); })) << t.what;
+        const PlayOutcome out = PlayWithToggles(c, t.sound, t.vibration, t.shake, false);
+        EXPECT_EQ(out.clipsAtDevice > 0, t.clips) << t.what << ": " << out.clipsAtDevice << " clips";
+        EXPECT_EQ(out.cameraMoved, t.moved) << t.what;
+    }
+}
+
+TEST(SettingsPanel, VibrationOffSendsTheHapticDeviceNothingInPlay) {
+    for (const bool vibration : {true, false}) {
+        HarbourChain c;
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        const PlayOutcome out = PlayWithToggles(c, true, vibration, false, true);
+        if (vibration)
+            EXPECT_GE(out.hapticsAtDevice, 2u) << "the merge and the failure vibrate";
+        else
+            EXPECT_EQ(out.hapticsAtDevice, 0u) << "no request reaches the device";
+    }
+}
+
+TEST(SettingsPanel, ADamagedEntryReadsAsItsDefaultWithOneLineAndTheRestOfTheFileStays) {
+    testkit::TempDir folder;
+    {
+        std::ofstream prefs(folder.Path() / "prefs.json");
+        prefs << R"({"settings.sound": "loud", "settings.vibration": "off", "someone.else": "kept"})";
+    }
+    HarbourChain c(folder.Path());
+    c.Start();
+    c.h.Step();
+    EXPECT_EQ(c.LogCount("[PlayerSettings]"), 1);
+    EXPECT_EQ(c.PanelSnapshot(),
+              nlohmann::json({{"open", false}, {"sound", true}, {"vibration", false}, {"shake", false}}));
+    PlayerSettings::Of(c.w).SetShake(true);
+    EXPECT_EQ(c.w.GetPreferences().GetString("someone.else"), "kept");
+    std::ifstream in(folder.Path() / "prefs.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("someone.else"), std::string::npos);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideAndStartsLevelOne) {
+    Chain c;
+    c.Start();
+    ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour"));
+    c.h.StepSeconds(0.5);
+    c.Controller()->User->SetToken(25);
+    c.Press(*c.Controller()->pauseHomeButton);
+    auto* title = static_cast<flow::TitleSceneBehaviour*>(nullptr);
+    for (int i = 0; i < 300 && !(title = c.w.FindObjectOfType<flow::TitleSceneBehaviour>()); ++i) c.h.Step();
+    ASSERT_NE(title, nullptr);
+    c.h.StepSeconds(0.5);
+    c.w.NotifyApplicationPause(true);
+    const auto& settings = Define::SaveFileSettings::User();
+    const std::filesystem::path savePath = c.dataDir / settings.path;
+    const std::string before = FileBytes(savePath);
+    ASSERT_EQ(c.SavedPlayer()["state"]["token"], 25);
+
+    c.Press(*title->GetSettingsButton());
+    c.h.Step();
+    auto& panel = *c.w.FindObjectOfType<ui::SettingsPanel>(true);
+    ASSERT_TRUE(panel.IsOpen());
+    c.Press(*panel.startOverButton);
+    ASSERT_TRUE(panel.confirmRoot->ActiveInHierarchy()) << "starting over asks first";
+    c.Press(*panel.cancelButton);
+    EXPECT_FALSE(panel.confirmRoot->ActiveInHierarchy());
+    EXPECT_TRUE(panel.IsOpen());
+    c.h.StepSeconds(0.5);
+    EXPECT_EQ(FileBytes(savePath), before) << "cancel changes nothing";
+    EXPECT_FALSE(std::filesystem::exists(c.dataDir / "previous-players"));
+
+    c.Press(*panel.startOverButton);
+    c.Press(*panel.confirmButton);
+    EXPECT_FALSE(panel.IsOpen());
+    ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour", 300));
+    EXPECT_EQ(c.LogCount("[StartOver]"), 1);
+    EXPECT_EQ(c.SavedPlayer()["state"]["gameLevel"], 0);
+    EXPECT_EQ(c.SavedPlayer()["state"]["token"], 0) << "a new player";
+    EXPECT_EQ(c.Manager().UserData()->Token(), 0);
+
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(c.dataDir / "previous-players"))
+        kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(FileBytes(kept[0]), before);
+    userdata::SaveFile backup(std::make_shared<userdata::PosixFileSystem>(), kept[0], settings.password);
+    const auto read = backup.ReadString(Define::UserData::MustBeNotRename::JsonKey);
+    ASSERT_EQ(read.status, userdata::eSaveReadStatus::Ok);
+    EXPECT_EQ(nlohmann::json::parse(read.value)["state"]["token"], 25) << "the backup is the previous player";
+
+    // Starting over again makes a second copy and leaves the first as it was.
+    c.h.StepSeconds(0.5);
+    c.Press(*c.Controller()->pauseHomeButton);
+    title = nullptr;
+    for (int i = 0; i < 300 && !(title = c.w.FindObjectOfType<flow::TitleSceneBehaviour>()); ++i) c.h.Step();
+    ASSERT_NE(title, nullptr);
+    c.h.StepSeconds(0.5);
+    c.Press(*title->GetSettingsButton());
+    c.h.Step();
+    ASSERT_TRUE(panel.IsOpen());
+    c.Press(*panel.startOverButton);
+    const std::string newPlayer = FileBytes(savePath);
+    c.Press(*panel.confirmButton);
+    ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour", 300));
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(c.dataDir / "previous-players"))
+        copies.push_back(FileBytes(entry.path()));
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(std::count(copies.begin(), copies.end(), before), 1) << "the first copy is not overwritten";
+    EXPECT_EQ(std::count(copies.begin(), copies.end(), newPlayer), 1);
+    EXPECT_EQ(FileBytes(kept[0]), before);
+}
+
+}  // namespace
