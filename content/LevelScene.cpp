@@ -341,7 +341,7 @@ ui::OptionMenu& BuildOptionMenu(engine::World& world, engine::Transform& hud) {
     auto& menu = root.AddComponent<ui::OptionMenu>();
     engine::Transform& card =
         uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, 60.0f}, {820.0f, 960.0f}},
-                     {1.0f, 1.0f, 1.0f, 0.96f}, 0.12f)
+                     {1.0f, 1.0f, 1.0f, 1.0f}, 0.12f)
             .GetTransform();
     uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 110.0f}}, "Paused", 88.0f, kInk, true);
     uikit::Label(world, "LevelCaption", card, {{0.5f, 1.0f}, {-80.0f, -250.0f}, {300.0f, 90.0f}}, "Level", 60.0f, kInk);
@@ -367,7 +367,7 @@ ui::SuccessResultUI& BuildSuccessPanel(engine::World& world, engine::Transform& 
     auto& panel = root.AddComponent<ui::SuccessResultUI>();
     engine::Transform& card =
         uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, -40.0f}, {840.0f, 900.0f}},
-                     {1.0f, 1.0f, 1.0f, 0.97f}, 0.12f)
+                     {1.0f, 1.0f, 1.0f, 1.0f}, 0.12f)
             .GetTransform();
     uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 110.0f}}, "Everyone is safe!", 76.0f,
                  kInk, true);
@@ -392,15 +392,15 @@ ui::FailedResultUI& BuildFailedPanel(engine::World& world, engine::Transform& hu
     dim.color = {0.2f, 0.02f, 0.05f, 0.55f};
     auto& panel = root.AddComponent<ui::FailedResultUI>();
     engine::Transform& card =
-        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, -40.0f}, {840.0f, 820.0f}},
-                     {1.0f, 1.0f, 1.0f, 0.97f}, 0.12f)
+        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, -40.0f}, {840.0f, 720.0f}},
+                     {1.0f, 1.0f, 1.0f, 1.0f}, 0.12f)
             .GetTransform();
     uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 110.0f}}, "Oh no!", 88.0f, kInk, true);
     uikit::Label(world, "LevelCaption", card, {{0.5f, 1.0f}, {-90.0f, -240.0f}, {300.0f, 90.0f}}, "Level", 60.0f, kInk);
     panel.levelText = &uikit::Label(world, "LevelText", card, {{0.5f, 1.0f}, {110.0f, -240.0f}, {180.0f, 90.0f}}, "",
                                     64.0f, kInk, true);
-    uikit::Picture(world, "Lost", card, {{0.5f, 0.5f}, {0.0f, 20.0f}, {200.0f, 200.0f}}, "😱");
-    panel.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 260.0f}, {520.0f, 140.0f}},
+    uikit::Picture(world, "Lost", card, {{0.5f, 0.5f}, {0.0f, -10.0f}, {200.0f, 200.0f}}, "😱");
+    panel.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 140.0f}},
                                        {0.95f, 0.6f, 0.16f, 1.0f}, "Retry", 60.0f, "🔄");
     panel.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {0.0f, 100.0f}, {400.0f, 110.0f}},
                                       {0.24f, 0.5f, 0.86f, 1.0f}, "Home", 48.0f, "🏠");

@@ -125,9 +125,10 @@ LevelTheme Desert() {
     t.sceneries = {
         {Shape("DuneLeft", dune, {-1.87f, 0.2f}, {3.07f, 0.6f}),
          Shape("DuneRight", dune, {1.93f, 0.27f}, {2.93f, 0.73f}),
-         Shape("Mesa", rock, {-2.33f, 0.5f}, {0.93f, 0.67f}, 0.18f), Emoji("Sun", "☀️", {-2.2f, 2.73f}, 0.73f),
-         Emoji("Camel", "🐫", {2.27f, 0.73f}, 0.67f), Emoji("Eagle", "🦅", {-1.87f, 1.8f}, 0.4f),
-         Emoji("Bones", "🦴", {2.47f, -0.83f}, 0.3f, -2)},
+         Shape("Mesa", rock, {-2.45f, 0.5f}, {0.9f, 0.6f}, 0.12f),
+         Shape("MesaTop", Rgb(0.88f, 0.56f, 0.36f), {-2.45f, 0.82f}, {1.05f, 0.14f}, 0.5f),
+         Emoji("Sun", "☀️", {-2.2f, 2.73f}, 0.73f), Emoji("Lizard", "🦎", {2.35f, 0.62f}, 0.45f),
+         Emoji("Eagle", "🦅", {-1.87f, 1.8f}, 0.4f), Emoji("Bones", "🦴", {2.47f, -0.83f}, 0.3f, -2)},
         {Shape("DuneLeft", dune, {-2.0f, 0.27f}, {2.67f, 0.73f}),
          Shape("DuneRight", dune, {1.73f, 0.17f}, {3.47f, 0.53f}), Emoji("Sun", "🌞", {-2.13f, 2.73f}, 0.67f),
          Emoji("Tent", "⛺", {-2.27f, 0.7f}, 0.67f), Emoji("Pyramid", "🔺", {2.27f, 0.67f}, 0.67f),
