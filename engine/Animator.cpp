@@ -65,6 +65,23 @@ float Animator::NormalizedTime() const {
     return 0.0f;
 }
 
+double Animator::IdleFor() const {
+    for (const auto& t : transitions)
+        if (IsTriggerSet(t.triggerHash)) return 0;
+    const AnimatorState* s = nullptr;
+    for (const auto& state : states)
+        if (state.name == _current) s = &state;
+    if (!s) return Time::kForever;
+    const Time& time = GetWorld().GetTime();
+    double idle = Time::kForever;
+    for (const auto& b : s->behaviours)
+        if (b) idle = std::min(idle, b->IdleFor(*this));
+    // What a state shows it shows on entering it, so only moving on to the next state is work to wake for.
+    if (!s->loop && !s->next.empty() && speed > 0)
+        idle = std::min(idle, time.UnscaledSeconds((s->length - _stateTime) / speed));
+    return idle;
+}
+
 void Animator::OnEnable() {
     if (_current.empty() && !defaultState.empty()) Enter(defaultState, 0.0f);
 }

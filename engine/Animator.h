@@ -20,6 +20,9 @@ public:
     virtual std::unique_ptr<StateMachineBehaviour> Clone() const = 0;
     virtual void OnStateEnter(Animator& /*animator*/) {}
     virtual void OnStateUpdate(Animator& /*animator*/) {}
+    // How long, in unscaled seconds, OnStateUpdate has nothing to do (see Component::IdleFor); a behaviour
+    // that counts time there says when it next acts.
+    virtual double IdleFor(const Animator& /*animator*/) const { return Time::kForever; }
 };
 
 struct AnimatorState {
@@ -65,6 +68,7 @@ public:
 protected:
     void OnEnable() override;
     void Update() override;
+    double IdleFor() const override;
 
 private:
     AnimatorState* Find(std::string_view name);

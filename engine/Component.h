@@ -14,6 +14,7 @@
 
 #include "engine/Object.h"
 #include "engine/Rx.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -77,6 +78,11 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // How long, in unscaled seconds from now, this component can go without a frame while nothing else happens:
+    // 0 while its Update or LateUpdate has work every frame, the time until it next has some, Time::kForever
+    // (the default) when it only answers what others do (input, timers, tweens, a value it reads). A window
+    // with nothing to do waits that long; a component counting time in Update says so here.
+    virtual double IdleFor() const { return Time::kForever; }
 
 private:
     friend class GameObject;

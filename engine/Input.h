@@ -80,6 +80,7 @@ public:
     GameObject* RaycastUI(glm::vec2 screenPosition) const;
 
     void Tick(eFramePhase phase) override;
+    double IdleFor() const override { return _queue.empty() ? Time::kForever : 0; }
 
 private:
     struct Event {

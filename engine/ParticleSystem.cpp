@@ -44,6 +44,10 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
+double ParticleSystem::IdleFor() const {
+    return IsAlive() && GetWorld().GetTime().TimeScale() > 0 ? 0 : Time::kForever;
+}
+
 void ParticleSystem::Update() {
     const float dt = static_cast<float>(GetWorld().GetTime().DeltaTime());
     for (auto& p : _particles) {

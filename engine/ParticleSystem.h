@@ -50,6 +50,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    double IdleFor() const override;
 
 private:
     void Emit(int count);

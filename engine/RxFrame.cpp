@@ -28,6 +28,7 @@ public:
         return _update->AsObservable();
     }
     void AddUntilDisable(const Subscription& s) { _untilDisable.Add(s); }
+    double IdleFor() const override { return _update && _update->HasObservers() ? 0 : Time::kForever; }
     Subscription WhenDisabled(std::function<void()> action) {
         if (!_disabled) _disabled = std::make_shared<Subject<Unit>>();
         // One-shot: the registration removes itself when it runs.
@@ -97,6 +98,19 @@ public:
         for (auto& t : _clock->timers) t->ended = true;
     }
     const std::shared_ptr<FrameClock>& Clock() const { return _clock; }
+
+    double IdleFor() const override {
+        const FrameClock& c = *_clock;
+        if (!c.everyUpdate.Empty()) return 0;
+        const Time& time = c.world->GetTime();
+        double idle = Time::kForever;
+        for (const auto& t : c.timers) {
+            if (t->ended) continue;
+            const double left = t->due - c.Now(t->base) - kTimeEpsilon;
+            idle = std::min(idle, t->base == eTimeBase::Game ? time.UnscaledSeconds(left) : std::max(left, 0.0));
+        }
+        return idle;
+    }
 
     void Tick(eFramePhase phase) override {
         if (phase != eFramePhase::Update) return;

@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace engine {
 
 class Time {
 public:
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
+    // A wait that no clock ends.
+    static constexpr double kForever = std::numeric_limits<double>::infinity();
 
     double DeltaTime() const { return _deltaTime; }
     double UnscaledDeltaTime() const { return _unscaledDeltaTime; }
@@ -19,6 +22,12 @@ public:
     double TimeScale() const { return _timeScale; }
     void SetTimeScale(double scale) { _timeScale = scale < 0 ? 0 : scale; }
     int64_t FrameCount() const { return _frameCount; }
+    // The unscaled seconds that `gameSeconds` of game time take at the current time scale (kForever while time
+    // stands still, 0 for what is due already).
+    double UnscaledSeconds(double gameSeconds) const {
+        if (gameSeconds <= 0) return 0;
+        return _timeScale > 0 ? gameSeconds / _timeScale : kForever;
+    }
 
     // The device's local wall clock (swipe timing). Defaults to the system clock.
     std::chrono::system_clock::time_point Now() const {

@@ -801,6 +801,22 @@ std::size_t TweenManager::ActiveCount() const {
     }));
 }
 
+double TweenManager::IdleFor() const {
+    const Time& time = _world.GetTime();
+    double idle = Time::kForever;
+    for (const auto& r : _running) {
+        if (r->state != eTweenState::Playing || r->nested || !r->LinkAlive()) continue;
+        const double left = r->duration - r->elapsed - kTimeEpsilon;
+        if (left <= 0) return 0;
+        // A delayed call changes nothing until it is due; anything else moves every frame its clock runs.
+        if (r->kind == eTweenKind::Delay && r->loops == 1)
+            idle = std::min(idle, r->unscaled ? left : time.UnscaledSeconds(left));
+        else if (r->unscaled || time.TimeScale() > 0)
+            return 0;
+    }
+    return idle;
+}
+
 void TweenManager::Tick(eFramePhase phase) {
     if (phase != eFramePhase::Update) return;
     const Time& time = _world.GetTime();

@@ -137,6 +137,7 @@ public:
     std::size_t ActiveCount() const;
 
     void Tick(eFramePhase phase) override;
+    double IdleFor() const override;
 
 private:
     Tween Start(std::shared_ptr<detail::TweenRecord> record);

@@ -564,6 +564,26 @@ void World::RunStarts() {
     }
 }
 
+double World::IdleFor() const {
+    if (!_posted.empty() || !_pendingLoads.empty() || !_pendingUnloads.empty() || !_pendingStarts.empty() ||
+        _hasDestroyRequests)
+        return 0;
+    double idle = Time::kForever;
+    for (const auto& d : _delayedDestroys)
+        if (d.object) idle = std::min(idle, _time.UnscaledSeconds(d.dueTime - _time.GameTime()));
+    for (const auto& system : _systems) {
+        if (idle <= 0) return 0;
+        idle = std::min(idle, system->IdleFor());
+    }
+    for (const auto& go : _objects) {
+        if (idle <= 0) return 0;
+        if (!go || !go->_scene || go->_destroyRequested || !go->_activeInHierarchy) continue;
+        for (const auto& c : go->_components)
+            if (c->_enabledInEffect && !c->_destroyRequested) idle = std::min(idle, c->IdleFor());
+    }
+    return std::max(idle, 0.0);
+}
+
 void World::Post(std::function<void()> action) { _posted.push_back(std::move(action)); }
 
 void World::Step(double unscaledDelta) {

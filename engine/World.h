@@ -32,6 +32,8 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void Tick(eFramePhase /*phase*/) {}
+    // How long, in unscaled seconds from now, this system can go without a frame (see World::IdleFor).
+    virtual double IdleFor() const { return Time::kForever; }
 };
 
 struct WorldOptions {
@@ -173,6 +175,12 @@ public:
     // One frame: time advances by `unscaledDelta`; then input, scene-load completions, Start, Update,
     // systems (timers, tweens, posted continuations), LateUpdate, end of frame (destruction).
     void Step(double unscaledDelta);
+    // How long, in unscaled seconds from now, the world can go without a frame when no input comes: 0 while
+    // anything runs every frame (a tween, a playing animator or particle system, a task or subscriber waiting
+    // for the next frame or a condition, a scene load, posted work, a destruction), else the time until the
+    // next timer, delayed call or delayed destruction is due, Time::kForever when nothing is scheduled. Time on
+    // the game clock stands still while the time scale is 0. A window loop waits this long between frames.
+    double IdleFor() const;
     // Runs `action` on the main thread between frames (in this frame's update phase, or the next one's).
     void Post(std::function<void()> action);
     void NotifyApplicationPause(bool paused);

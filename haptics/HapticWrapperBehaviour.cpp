@@ -85,6 +85,8 @@ void HapticWrapperBehaviour::Start() {
     _hapticThroughTime = _minimumDelayMargin;
 }
 
+double HapticWrapperBehaviour::IdleFor() const { return _reservedInfo ? 0 : engine::Time::kForever; }
+
 void HapticWrapperBehaviour::Update() {
     _hapticThroughTime -= GetWorld().GetTime().DeltaTime();
     if (_hapticThroughTime > kTimeEpsilon) {

@@ -73,6 +73,8 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The cool-down counts down with frame time, so only a request waiting to play needs the next frame.
+    double IdleFor() const override;
     void OnDestroy() override;
 
 private:

@@ -799,6 +799,7 @@ void BrinvaleController::InitializeOptionMenu() {
             IsPause = true;
             TryDrop(true);
             OpenPauseMenu();
+            HoldTutorialFinger();
         }));
     if (!optionMenu) return;
     Own(optionMenu->OnClickedCloseButton()->Subscribe([this] {
@@ -810,6 +811,8 @@ void BrinvaleController::InitializeOptionMenu() {
         if (pauseButton) pauseButton->GetGameObject().SetActive(true);
         IsPause = false;
         _isInteractable = true;
+        if (std::exchange(_tutorialFingerHeld, false))
+            SetRouteOfTutorialFingerMove(_tutorialRouteFrom, _tutorialRouteTo);
     }));
     Own(optionMenu->OnClickedRetryButton()->Subscribe([this] {
         Vibrate(eHapticType::Success);
@@ -846,7 +849,7 @@ void BrinvaleController::After(float seconds, std::function<void()> action) {
 void BrinvaleController::UpdateTutorialFinger(int step, bool context) {
     if (_userLv != 0 || _userStage >= 2) {
         _tutorialStep = -1;
-        if (tutorialFinger) tutorialFinger->GetGameObject().SetActive(false);
+        HideTutorialFinger();
         return;
     }
     const auto anchor = [](const engine::Ref<engine::RectTransform>& rect) {
@@ -873,6 +876,14 @@ void BrinvaleController::UpdateTutorialFinger(int step, bool context) {
 
 void BrinvaleController::SetRouteOfTutorialFingerMove(glm::vec2 fromPos, glm::vec2 toPos) {
     if (!tutorialFinger) return;
+    _tutorialRouteFrom = fromPos;
+    _tutorialRouteTo = toPos;
+    if (IsPause) {
+        // Shown once play resumes.
+        HideTutorialFinger();
+        _tutorialFingerHeld = true;
+        return;
+    }
     engine::RectTransform& finger = *tutorialFinger;
     finger.GetGameObject().SetActive(true);
     if (_tutorialFingerTween.IsPlaying()) _tutorialFingerTween.Kill(false);
@@ -891,7 +902,16 @@ void BrinvaleController::SetRouteOfTutorialFingerMove(glm::vec2 fromPos, glm::ve
 }
 
 void BrinvaleController::HideTutorialFinger() {
+    _tutorialFingerHeld = false;
+    if (_tutorialFingerTween.IsPlaying()) _tutorialFingerTween.Kill(false);
     if (tutorialFinger) tutorialFinger->GetGameObject().SetActive(false);
+}
+
+void BrinvaleController::HoldTutorialFinger() {
+    // The pause menu covers the grid the finger points at: it rests, and shows its route again on resuming.
+    if (!_tutorialFingerTween.IsPlaying()) return;
+    HideTutorialFinger();
+    _tutorialFingerHeld = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -166,6 +166,7 @@ private:
     void UpdateTutorialFinger(int step, bool context);
     void SetRouteOfTutorialFingerMove(glm::vec2 fromPos, glm::vec2 toPos);
     void HideTutorialFinger();
+    void HoldTutorialFinger();
 
     template <class T>
     using Grid = std::vector<std::vector<T>>;
@@ -190,6 +191,10 @@ private:
     std::optional<CameraHitRay> _throwAreaHitRay;
     bool _isInteractable = false;
     engine::Runtime<engine::Tween> _tutorialFingerTween;
+    // The finger's route, kept while the pause menu holds it.
+    glm::vec2 _tutorialRouteFrom{0.0f};
+    glm::vec2 _tutorialRouteTo{0.0f};
+    bool _tutorialFingerHeld = false;
     // A failing drop ends the level: nothing that lands afterwards clears a stage.
     bool _isFailed = false;
     // The subscriptions on the current grid's items, ended when the grid is replaced.

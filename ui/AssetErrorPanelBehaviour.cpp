@@ -100,6 +100,10 @@ void AssetErrorPanelBehaviour::Awake() {
     panel.SetActive(false);
 }
 
+double AssetErrorPanelBehaviour::IdleFor() const {
+    return GetWorld().GetResources().AssetErrors().size() != _errorCount ? 0 : engine::Time::kForever;
+}
+
 void AssetErrorPanelBehaviour::LateUpdate() {
     const auto& errors = GetWorld().GetResources().AssetErrors();
     if (errors.size() == _errorCount || !_panel || !_text || !_panelRect) return;

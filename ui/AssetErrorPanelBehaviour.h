@@ -31,6 +31,7 @@ public:
 protected:
     void Awake() override;
     void LateUpdate() override;
+    double IdleFor() const override;
 
 private:
     engine::Ref<engine::GameObject> _panel;

@@ -23,6 +23,10 @@ void DestroyBehaviour::OnStateEnter(engine::Animator& animator) {
     if (!_objDestroy) animator.GetWorld().GetLog().Info("破壊するオブジェクトがないよ：" + Name);
 }
 
+double DestroyBehaviour::IdleFor(const engine::Animator& animator) const {
+    return _objDestroy ? animator.GetWorld().GetTime().UnscaledSeconds(Delay - _elapceTime) : engine::Time::kForever;
+}
+
 void DestroyBehaviour::OnStateUpdate(engine::Animator& animator) {
     if (Delay <= _elapceTime && _objDestroy) animator.GetWorld().Destroy(_objDestroy.Get());
     _elapceTime += static_cast<float>(animator.GetWorld().GetTime().DeltaTime());

@@ -23,6 +23,7 @@ public:
     void OnStateEnter(engine::Animator& animator) override;
     // The elapsed time carries over when the state is entered again.
     void OnStateUpdate(engine::Animator& animator) override;
+    double IdleFor(const engine::Animator& animator) const override;
 
 private:
     engine::GameObject* FindTarget(engine::Animator& animator) const;

@@ -18,6 +18,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    double IdleFor() const override;
 
 private:
     engine::Ref<engine::GameObject> _destroyObject;

@@ -8,6 +8,10 @@ void InstantiateBehaviour::OnStateEnter(engine::Animator& animator) {
     _objParent = Parent == "this" ? &animator.GetGameObject() : animator.GetWorld().Find(Parent);
 }
 
+double InstantiateBehaviour::IdleFor(const engine::Animator& animator) const {
+    return _once ? engine::Time::kForever : animator.GetWorld().GetTime().UnscaledSeconds(Delay - _elapceTime);
+}
+
 void InstantiateBehaviour::OnStateUpdate(engine::Animator& animator) {
     if (Delay <= _elapceTime && !_once) {
         Create(animator);

@@ -27,6 +27,7 @@ public:
     }
     void OnStateEnter(engine::Animator& animator) override;
     void OnStateUpdate(engine::Animator& animator) override;
+    double IdleFor(const engine::Animator& animator) const override;
 
 private:
     void Create(engine::Animator& animator);

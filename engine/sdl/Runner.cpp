@@ -1,9 +1,11 @@
 #include "engine/sdl/Runner.h"
 
+#include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <thread>
 
@@ -11,6 +13,7 @@
 #include "engine/Snapshot.h"
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/EventPump.h"
+#include "engine/sdl/IdleWait.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SoundDevice.h"
 #include "engine/sdl/WindowScreen.h"
@@ -25,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kHeadlessEpoch{1735689600};
 // A measured frame longer than this (a breakpoint, a dragged window) counts as this long.
 constexpr double kLongestFrame = 0.1;
-constexpr double kFramePeriod = 1.0 / 60.0;
+constexpr double kFramePeriod = IdleWait::kFramePeriod;
 
 void PrepareFolder(const std::filesystem::path& dir, const char* what) {
     std::error_code ec;
@@ -55,6 +58,9 @@ void Pace(Clock::time_point frameStart) {
     std::this_thread::sleep_until(
         frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFramePeriod)));
 }
+
+// Sleeps until an event is queued (and leaves it there) or `seconds` have passed.
+void WaitForEvent(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000.0))); }
 
 // One run of a world on the runner's screen.
 class Session {
@@ -95,8 +101,22 @@ public:
         Input& input = _world.System<Input>();
         Clock::time_point last = Clock::now();
         bool quit = false;
+        // Frames of fixed length keep stepping every frame, so that a recording of them replays exactly.
+        const bool mayWait = _window && !_options.fixedDeltaInWindow;
+        IdleWait idle;
+        double wait = 0;
         for (int64_t frame = 1; _options.frames == 0 || frame <= _options.frames; ++frame) {
             _frame = frame;
+            if (wait > 0) {
+                WaitForEvent(wait);
+                const Clock::time_point woke = Clock::now();
+                if (const double slept = IdleWait::CatchUp(std::chrono::duration<double>(woke - last).count());
+                    slept > 0) {
+                    _world.Step(slept);
+                    last =
+                        woke - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFramePeriod));
+                }
+            }
             if (_pump && _pump->Pump(_window->Mapping(_world))) quit = true;
             if (_options.stopRequested && _options.stopRequested()) quit = true;
             if (quit || _world.QuitRequested()) break;
@@ -117,8 +137,9 @@ public:
                 if (_pump->TakeRepaint()) _window->Invalidate();
                 const bool shown = !_pump->Minimized() && _window->Draw(_world);
                 if (shot) Capture().SavePng(ScreenshotName(_options.screenshotDir, frame));
+                wait = mayWait ? idle.AfterFrame(shown, _world.IdleFor()) : 0;
                 // Showing a frame waits for the display's refresh; a frame not drawn again waits out its time.
-                if (!shown || !_window->WaitsForRefresh()) Pace(now);
+                if (wait == 0 && (!shown || !_window->WaitsForRefresh())) Pace(now);
             }
             if (_options.dumpEvery > 0 && !_options.dumpDir.empty() && frame % _options.dumpEvery == 0)
                 Snapshot::Write(_world, Snapshot::FrameFileName(_options.dumpDir, frame));

@@ -2,7 +2,9 @@
 // The frame loop of the app, in a window or headless. A headless run needs no display: it steps the world with
 // a fixed delta, moves the world's wall clock with frame time (so a run is the same for the same seed), draws
 // every frame with the software renderer offscreen and keeps sound silent (the audio output still records).
-// A windowed run measures frame time (unless a fixed delta is given), plays sound and takes the mouse or touch.
+// A windowed run measures frame time (unless a fixed delta is given), plays sound and takes the mouse or touch;
+// while its picture stays the same and the world has nothing due, it sleeps until the next event or the next
+// thing due (IdleWait.h). A window with a fixed delta steps every frame, as a headless run does.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

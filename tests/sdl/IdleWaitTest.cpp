@@ -1,0 +1,120 @@
+// A window with nothing to do sleeps until the next event or the next thing due, and hands the time slept to
+// the world before the next frame; a window that sleeps still wakes for its timers and shows what they change.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "engine/RxFrame.h"
+#include "engine/sdl/IdleWait.h"
+#include "engine/sdl/Runner.h"
+#include "tests/sdl/SceneKit.h"
+#include "tests/testkit/Harness.h"
+
+namespace {
+
+using engine::Time;
+using engine::sdl::IdleWait;
+
+struct Frame {
+    bool changed;
+    double idleFor;
+    double wait;  // what the loop is told
+};
+
+struct Stretch {
+    const char* name;
+    std::vector<Frame> frames;
+};
+
+void PrintTo(const Stretch& s, std::ostream* os) { *os << s.name; }
+
+const Stretch kStretches[] = {
+    {"ASecondQuietFrameSleepsAtMostTheLongestWait",
+     {{true, Time::kForever, 0}, {false, Time::kForever, 0}, {false, Time::kForever, IdleWait::kLongestWait}}},
+    {"SleepsUntilWhatIsDue", {{false, 0.2, 0}, {false, 0.2, 0.2}, {false, 0.05, 0.05}}},
+    {"WhatIsDueWithinAFrameIsNoSleep", {{false, 0.01, 0}, {false, 0.01, 0}, {false, 0, 0}}},
+    {"AChangedPictureStartsTheCountAgain",
+     {{false, 1, 0}, {false, 1, 0.5}, {true, 1, 0}, {false, 1, 0}, {false, 1, 0.5}}},
+};
+
+class IdleWaits : public ::testing::TestWithParam<Stretch> {};
+
+TEST_P(IdleWaits, SleepOnlyAfterTwoQuietFramesAndNoLongerThanWhatIsDue) {
+    IdleWait idle;
+    int n = 0;
+    for (const Frame& f : GetParam().frames)
+        EXPECT_EQ(idle.AfterFrame(f.changed, f.idleFor), f.wait) << "frame " << ++n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, IdleWaits, ::testing::ValuesIn(kStretches),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(IdleWaitCatchUp, TheTimeSleptGoesToTheWorldButOneFrame) {
+    EXPECT_DOUBLE_EQ(IdleWait::CatchUp(0.5), 0.5 - IdleWait::kFramePeriod);
+    EXPECT_EQ(IdleWait::CatchUp(IdleWait::kFramePeriod / 2), 0);
+}
+
+// The colour at a window point of the one window open, as last shown.
+std::optional<glm::ivec3> ShownAt(int x, int y) {
+    for (Uint32 id = 1; id < 1000; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        if (!window) continue;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || x >= surface->w || y >= surface->h) return std::nullopt;
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return glm::ivec3(r, g, b);
+    }
+    return std::nullopt;
+}
+
+// Turns the panel red on a timer, looks at the window on a later one and then quits.
+class TimedChange : public engine::ComponentT<TimedChange> {
+public:
+    engine::Image* panel = nullptr;
+    std::optional<glm::ivec3> shown;
+    double changedAt = -1;
+
+protected:
+    void Start() override {
+        Own(engine::Timer(GetWorld(), 0.3)->Subscribe([this] {
+            panel->color = {1, 0, 0, 1};
+            changedAt = GetWorld().GetTime().GameTime();
+        }));
+        Own(engine::Timer(GetWorld(), 0.6)->Subscribe([this] {
+            shown = ShownAt(270, 480);
+            GetWorld().RequestQuit();
+        }));
+    }
+};
+
+TEST(IdleWindow, SleepsBetweenItsTimersAndStillShowsWhatTheyChange) {
+    sdltest::UseOffscreenWindows();
+    testkit::Harness harness;
+    engine::World& world = harness.World();
+    TimedChange* change = nullptr;
+    world.RegisterScene("Timed", [&](engine::World& w, engine::Scene&) {
+        engine::Canvas& canvas = sdltest::AddOverlayCanvas(w, "Canvas");
+        engine::Image& panel = sdltest::AddImage(w, "Panel", canvas.GetTransform(), {340, 860, 400, 200}, {1, 1, 1, 1});
+        change = &w.CreateGameObject("Change").AddComponent<TimedChange>();
+        change->panel = &panel;
+    });
+    world.LoadScene("Timed");
+    engine::sdl::RunOptions options;
+    options.fonts = sdltest::Fonts();
+    const engine::sdl::RunResult result = engine::sdl::Runner(options).Run(world);
+    ASSERT_TRUE(change->shown) << "no window to look at";
+    EXPECT_TRUE(sdltest::ColorNear(glm::ivec4(*change->shown, 255), {255, 0, 0}));
+    EXPECT_GE(change->changedAt, 0.3);
+    // Each sleep is handed to the world as a step of its own, which no frame of the loop counts.
+    EXPECT_GT(world.GetTime().FrameCount(), result.framesRun);
+}
+
+}  // namespace
