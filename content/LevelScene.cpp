@@ -360,20 +360,33 @@ ui::OptionMenu& BuildOptionMenu(engine::World& world, engine::Transform& hud) {
     return menu;
 }
 
+// A result panel's card over the dimmed level: its title and the level's number.
+struct ResultCard {
+    engine::Transform& card;
+    engine::Text& levelText;
+};
+
+ResultCard BuildResultCard(engine::World& world, engine::GameObject& root, float height, const std::string& title,
+                           float titleSize) {
+    engine::Transform& card =
+        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, -40.0f}, {840.0f, height}},
+                     {1.0f, 1.0f, 1.0f, 1.0f}, 0.12f)
+            .GetTransform();
+    uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 110.0f}}, title, titleSize, kInk, true);
+    uikit::Label(world, "LevelCaption", card, {{0.5f, 1.0f}, {-90.0f, -240.0f}, {300.0f, 90.0f}}, "Level", 60.0f, kInk);
+    engine::Text& level = uikit::Label(world, "LevelText", card, {{0.5f, 1.0f}, {110.0f, -240.0f}, {180.0f, 90.0f}}, "",
+                                       64.0f, kInk, true);
+    return {card, level};
+}
+
 ui::SuccessResultUI& BuildSuccessPanel(engine::World& world, engine::Transform& hud) {
     engine::GameObject& root = uikit::Fill(world, "SuccessResultUI", hud);
     auto& dim = root.AddComponent<engine::Image>();
     dim.color = {0.02f, 0.12f, 0.25f, 0.5f};
     auto& panel = root.AddComponent<ui::SuccessResultUI>();
-    engine::Transform& card =
-        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, -40.0f}, {840.0f, 900.0f}},
-                     {1.0f, 1.0f, 1.0f, 1.0f}, 0.12f)
-            .GetTransform();
-    uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 110.0f}}, "Everyone is safe!", 76.0f,
-                 kInk, true);
-    uikit::Label(world, "LevelCaption", card, {{0.5f, 1.0f}, {-90.0f, -240.0f}, {300.0f, 90.0f}}, "Level", 60.0f, kInk);
-    panel.levelText = &uikit::Label(world, "LevelText", card, {{0.5f, 1.0f}, {110.0f, -240.0f}, {180.0f, 90.0f}}, "",
-                                    64.0f, kInk, true);
+    const ResultCard frame = BuildResultCard(world, root, 900.0f, "Everyone is safe!", 76.0f);
+    engine::Transform& card = frame.card;
+    panel.levelText = &frame.levelText;
     uikit::Picture(world, "Saved", card, {{0.5f, 0.5f}, {0.0f, 40.0f}, {220.0f, 220.0f}}, "🥳");
     uikit::Picture(world, "CoinIcon", card, {{0.5f, 0.0f}, {-120.0f, 300.0f}, {80.0f, 80.0f}}, "🪙");
     panel.currentUserCoinText = &uikit::Label(world, "UserCoinText", card,
@@ -391,14 +404,9 @@ ui::FailedResultUI& BuildFailedPanel(engine::World& world, engine::Transform& hu
     auto& dim = root.AddComponent<engine::Image>();
     dim.color = {0.2f, 0.02f, 0.05f, 0.55f};
     auto& panel = root.AddComponent<ui::FailedResultUI>();
-    engine::Transform& card =
-        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, -40.0f}, {840.0f, 720.0f}},
-                     {1.0f, 1.0f, 1.0f, 1.0f}, 0.12f)
-            .GetTransform();
-    uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 110.0f}}, "Oh no!", 88.0f, kInk, true);
-    uikit::Label(world, "LevelCaption", card, {{0.5f, 1.0f}, {-90.0f, -240.0f}, {300.0f, 90.0f}}, "Level", 60.0f, kInk);
-    panel.levelText = &uikit::Label(world, "LevelText", card, {{0.5f, 1.0f}, {110.0f, -240.0f}, {180.0f, 90.0f}}, "",
-                                    64.0f, kInk, true);
+    const ResultCard frame = BuildResultCard(world, root, 720.0f, "Oh no!", 88.0f);
+    engine::Transform& card = frame.card;
+    panel.levelText = &frame.levelText;
     uikit::Picture(world, "Lost", card, {{0.5f, 0.5f}, {0.0f, -10.0f}, {200.0f, 200.0f}}, "😱");
     panel.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 140.0f}},
                                        {0.95f, 0.6f, 0.16f, 1.0f}, "Retry", 60.0f, "🔄");
