@@ -46,9 +46,13 @@ constexpr float kCameraSize = 5.0f;
 constexpr float kCameraY = -1.8f;
 // The characters are drawn in units of this many world units: a character is 1.6 of them high.
 constexpr float kFigure = 0.72f;
-// A stage's stretch of world is 10 units wide (the stages stand 10 apart); its ground reaches below the screen.
-constexpr float kStageWidth = 10.4f;
-constexpr float kGroundDepth = 12.0f;
+// What the camera shows, less a hair: pictures that fill the view stay wholly on the screen, which the software
+// renderer draws with a plain copy; a picture across the screen's edge is drawn as much slower geometry.
+constexpr float kViewWidth = 2.0f * kCameraSize * 1080.0f / 1920.0f - 0.002f;
+constexpr float kViewHeight = 2.0f * kCameraSize - 0.002f;
+// The ground from the horizon (world y from the characters' line) down to the bottom of the view.
+glm::vec2 GroundSize(float horizon) { return {kViewWidth, horizon - (kCameraY - kViewHeight * 0.5f)}; }
+float GroundCentreY(float horizon) { return horizon - GroundSize(horizon).y * 0.5f; }
 // The cool-down between two vibrations.
 constexpr float kHapticMargin = 0.5f;
 
@@ -125,7 +129,7 @@ void BuildGridItem(engine::GameObject& root) {
     auto& tile =
         Inset(world, "Tile", root.GetTransform(), {0.06f, 0.07f}, {0.94f, 0.95f}).AddComponent<engine::Image>();
     tile.sprite = Rounded(glm::vec4(1.0f), 0.22f);
-    tile.color = {1.0f, 1.0f, 1.0f, 0.96f};
+    tile.color = glm::vec4(1.0f);
     tile.raycastTarget = false;
 
     auto& picture =
@@ -291,8 +295,11 @@ void BuildBackground(engine::GameObject& root, const LevelTheme& theme, const st
     auto ground = [&](glm::vec4 top, glm::vec4 bottom) {
         return engine::Sprite::Shape(engine::eSpriteKind::VerticalGradient, top, bottom);
     };
-    WorldPicture(world, "Ground", root.GetTransform(), {0.0f, theme.horizon - kGroundDepth * 0.5f, -2.0f},
-                 {kStageWidth, kGroundDepth}, ground(theme.groundTop, theme.groundBottom), -6);
+    // The ground itself travels with the camera; a lost stage lays its darker ground over it.
+    WorldPicture(world, "LostGround", root.GetTransform(), {0.0f, GroundCentreY(theme.horizon), -2.0f},
+                 GroundSize(theme.horizon), ground(theme.lostGroundTop, theme.lostGroundBottom), -6)
+        .GetGameObject()
+        .SetActive(false);
 
     auto place = [&](engine::Transform& parent, const ThemeProp& prop) {
         auto sprite = prop.glyph.empty() ? Rounded(prop.color, prop.radius) : engine::Sprite::Emoji(prop.glyph);
@@ -318,8 +325,7 @@ void BuildBackground(engine::GameObject& root, const LevelTheme& theme, const st
          1.0f,
          true,
          "",
-         {std::make_shared<SetActiveOnEnter>("Lost", true),
-          std::make_shared<ShowSpriteOnEnter>("Ground", ground(theme.lostGroundTop, theme.lostGroundBottom))}}};
+         {std::make_shared<SetActiveOnEnter>("Lost", true), std::make_shared<SetActiveOnEnter>("LostGround", true)}}};
     animator.transitions = {{engine::Animator::StringToHash("isFailed"), "Lost"}};
     animator.defaultState = "Calm";
 }
@@ -453,10 +459,13 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = kCameraSize;
     camera.backgroundColor = theme.skyBottom;
-    // The sky travels with the camera; the ground and the scenery belong to the stages.
-    WorldPicture(world, "Sky", cameraObject.GetTransform(), {0.0f, 0.0f, -60.0f},
-                 {2.0f * kCameraSize, 2.0f * kCameraSize + 1.0f},
+    // The sky travels with the camera, and so does a ground that shows between two stages while the camera pans;
+    // each stage has its own ground (which darkens when the stage is lost) and scenery.
+    WorldPicture(world, "Sky", cameraObject.GetTransform(), {0.0f, 0.0f, -60.0f}, {kViewWidth, kViewHeight},
                  engine::Sprite::Shape(engine::eSpriteKind::VerticalGradient, theme.skyTop, theme.skyBottom), -10);
+    WorldPicture(world, "Ground", cameraObject.GetTransform(), {0.0f, GroundCentreY(theme.horizon) - kCameraY, -59.0f},
+                 GroundSize(theme.horizon),
+                 engine::Sprite::Shape(engine::eSpriteKind::VerticalGradient, theme.groundTop, theme.groundBottom), -9);
     auto& haptic = cameraObject.AddComponent<haptics::HapticWrapperBehaviour>();
     haptic.androidMinimumDelayMargin.SetValue(kHapticMargin);
     haptic.iOSMinimumDelayMargin.SetValue(kHapticMargin);
@@ -480,15 +489,23 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     SetLayer(drag, "Ground");
     drag.AddComponent<engine::BoxCollider>().size = {1080.0f, 1920.0f, 10.0f};
 
-    // The rescue area: a soft band behind the characters with a dashed rim, where a wanted item is let go.
+    // The rescue area, where a wanted item is let go over the characters: marked by its four corners, so that
+    // the characters and the scenery show through (a wash over the whole area costs a millisecond a frame).
     engine::GameObject& rescue = uikit::Element(world, "RescueArea", p, {{0.0f, 0.0f}, kRescueCentre, kRescueSize});
     SetLayer(rescue, "ThrowItem");
     rescue.AddComponent<engine::BoxCollider>().size = {kRescueSize.x, kRescueSize.y, 10.0f};
-    auto& band =
-        Inset(world, "Band", rescue.GetTransform(), {0.02f, 0.02f}, {0.98f, 0.98f}).AddComponent<engine::Image>();
-    band.sprite = Rounded(glm::vec4(1.0f), 0.12f);
-    band.color = {1.0f, 1.0f, 1.0f, 0.12f};
-    band.raycastTarget = false;
+    engine::Transform& rim = uikit::Fill(world, "Corners", rescue.GetTransform()).GetTransform();
+    constexpr float arm = 90.0f, thickness = 10.0f, inset = 24.0f;
+    const glm::vec2 half = kRescueSize * 0.5f - glm::vec2(inset);
+    for (const glm::vec2 corner : {glm::vec2(-1, 1), glm::vec2(1, 1), glm::vec2(-1, -1), glm::vec2(1, -1)}) {
+        const glm::vec2 tip = corner * half;
+        const glm::vec2 along = tip - corner * glm::vec2(arm * 0.5f - thickness * 0.5f, 0.0f);
+        const glm::vec2 down = tip - corner * glm::vec2(0.0f, arm * 0.5f - thickness * 0.5f);
+        for (const auto& [at, size] :
+             {std::pair{along, glm::vec2(arm, thickness)}, std::pair{down, glm::vec2(thickness, arm)}})
+            uikit::Panel(world, "Corner", rim, {{0.5f, 0.5f}, at, size}, {1.0f, 1.0f, 1.0f, 0.7f}, 0.5f).raycastTarget =
+                false;
+    }
 
     engine::Image& board = uikit::Panel(
         world, "GridBoard", p, {{0.0f, 0.0f}, kGridCentre, {kGridSide + 60.0f, kGridSide + 60.0f}}, theme.board, 0.07f);

@@ -31,7 +31,7 @@ LevelTheme Harbour() {
     t.lostGroundTop = Rgb(0.36f, 0.42f, 0.50f);
     t.lostGroundBottom = Rgb(0.18f, 0.22f, 0.30f);
     t.horizon = 0.37f;
-    t.board = Rgb(0.96f, 0.88f, 0.70f, 0.97f);
+    t.board = Rgb(0.96f, 0.88f, 0.70f);
     t.tileLight = Rgb(0.99f, 0.96f, 0.88f);
     t.tileDark = Rgb(0.91f, 0.83f, 0.66f);
     t.hudInk = Rgb(0.13f, 0.20f, 0.33f);
@@ -68,7 +68,7 @@ LevelTheme FireStation() {
     t.lostGroundTop = Rgb(0.35f, 0.20f, 0.18f);
     t.lostGroundBottom = Rgb(0.16f, 0.08f, 0.08f);
     t.horizon = -0.57f;
-    t.board = Rgb(0.93f, 0.86f, 0.80f, 0.97f);
+    t.board = Rgb(0.93f, 0.86f, 0.80f);
     t.tileLight = Rgb(1.0f, 0.95f, 0.90f);
     t.tileDark = Rgb(0.95f, 0.80f, 0.72f);
     t.hudInk = Rgb(0.35f, 0.12f, 0.10f);
@@ -82,13 +82,13 @@ LevelTheme FireStation() {
     const glm::vec4 brick = Rgb(0.74f, 0.35f, 0.28f);
     const glm::vec4 stone = Rgb(0.60f, 0.55f, 0.66f);
     t.sceneries = {
-        {Shape("HouseFront", brick, {0.0f, 0.5f}, {5.73f, 2.2f}, 0.04f),
-         Shape("Roof", Rgb(0.42f, 0.18f, 0.16f), {0.0f, 1.67f}, {6.13f, 0.3f}, 0.2f),
+        {Shape("HouseFront", brick, {0.0f, 0.5f}, {5.5f, 2.2f}, 0.04f),
+         Shape("Roof", Rgb(0.42f, 0.18f, 0.16f), {0.0f, 1.67f}, {5.6f, 0.3f}, 0.2f),
          Emoji("FlameLeft", "🔥", {-2.4f, 2.03f}, 0.6f, -2), Emoji("FlameRight", "🔥", {1.93f, 1.97f}, 0.47f, -2),
          Emoji("Smoke", "💨", {-1.8f, 2.47f}, 0.47f, -2), Emoji("Firefighter", "🧑‍🚒", {2.4f, -0.8f}, 0.53f, -2),
          Emoji("Barrier", "🚧", {-2.4f, -0.83f}, 0.4f, -2)},
-        {Shape("TowerFront", stone, {0.0f, 0.57f}, {5.87f, 2.33f}, 0.04f),
-         Shape("Roof", Rgb(0.34f, 0.30f, 0.40f), {0.0f, 1.8f}, {6.27f, 0.27f}, 0.2f),
+        {Shape("TowerFront", stone, {0.0f, 0.57f}, {5.5f, 2.33f}, 0.04f),
+         Shape("Roof", Rgb(0.34f, 0.30f, 0.40f), {0.0f, 1.8f}, {5.6f, 0.27f}, 0.2f),
          Emoji("FlameLeft", "🔥", {-2.2f, 2.13f}, 0.47f, -2), Emoji("FlameRight", "🔥", {1.87f, 2.07f}, 0.53f, -2),
          Emoji("Smoke", "💨", {-1.67f, 2.6f}, 0.47f, -2), Emoji("Hydrant", "🧯", {-2.47f, -0.83f}, 0.33f, -2),
          Emoji("Ladder", "🪜", {2.47f, -0.67f}, 0.53f, -2)},
@@ -112,7 +112,7 @@ LevelTheme Desert() {
     t.lostGroundTop = Rgb(0.70f, 0.52f, 0.36f);
     t.lostGroundBottom = Rgb(0.45f, 0.30f, 0.20f);
     t.horizon = 0.13f;
-    t.board = Rgb(0.98f, 0.90f, 0.74f, 0.97f);
+    t.board = Rgb(0.98f, 0.90f, 0.74f);
     t.tileLight = Rgb(1.0f, 0.97f, 0.88f);
     t.tileDark = Rgb(0.96f, 0.84f, 0.64f);
     t.hudInk = Rgb(0.40f, 0.24f, 0.10f);
@@ -152,7 +152,7 @@ LevelTheme Polar() {
     t.lostGroundTop = Rgb(0.70f, 0.74f, 0.80f);
     t.lostGroundBottom = Rgb(0.48f, 0.54f, 0.62f);
     t.horizon = 0.17f;
-    t.board = Rgb(0.86f, 0.93f, 0.99f, 0.97f);
+    t.board = Rgb(0.86f, 0.93f, 0.99f);
     t.tileLight = Rgb(0.97f, 0.99f, 1.0f);
     t.tileDark = Rgb(0.80f, 0.90f, 0.98f);
     t.hudInk = Rgb(0.12f, 0.26f, 0.45f);
@@ -189,7 +189,7 @@ LevelTheme StormySea() {
     t.lostGroundTop = Rgb(0.16f, 0.18f, 0.22f);
     t.lostGroundBottom = Rgb(0.05f, 0.05f, 0.08f);
     t.horizon = 0.4f;
-    t.board = Rgb(0.80f, 0.86f, 0.92f, 0.97f);
+    t.board = Rgb(0.80f, 0.86f, 0.92f);
     t.tileLight = Rgb(0.95f, 0.97f, 1.0f);
     t.tileDark = Rgb(0.78f, 0.85f, 0.92f);
     t.hudInk = Rgb(0.08f, 0.12f, 0.22f);

@@ -137,17 +137,22 @@ void BM_ShippedBusiestLevelFrame(benchmark::State& state) {
         const glm::vec2 centre{540.0f, 560.0f};
         const std::size_t allocations = bench::AllocationCount();
         const auto start = Clock::now();
+        Clock::duration logic{};
         for (auto _ : state) {
             const float angle = 0.05f * static_cast<float>(step++);
             input.QueuePointer(engine::ePointerAction::Move,
                                centre + 300.0f * glm::vec2(std::cos(angle), std::sin(angle)));
+            const auto before = Clock::now();
             world.Step(1.0 / 60);
+            logic += Clock::now() - before;
             drawn += renderer.Draw(world) ? 1 : 0;
         }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
                           static_cast<double>(state.iterations());
         const auto* c = world.FindObjectOfType<ingame::BrinvaleController>();
         state.counters["pct_of_16.7ms"] = ms / kFrameMs * 100.0;
+        state.counters["logic_pct_of_16.7ms"] = std::chrono::duration<double, std::milli>(logic).count() /
+                                                static_cast<double>(state.iterations()) / kFrameMs * 100.0;
         state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
         state.counters["allocs_per_frame"] =
             static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());

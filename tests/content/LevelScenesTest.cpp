@@ -214,11 +214,14 @@ TEST_P(LevelScene, CarriesEverythingTheControllerNeeds) {
     EXPECT_EQ(rescue->Layer(), layers.NameToLayer("ThrowItem"));
     EXPECT_NE(drag->GetComponent<engine::BoxCollider>(), nullptr);
     EXPECT_NE(rescue->GetComponent<engine::BoxCollider>(), nullptr);
-    // The player sees where to let an item go: a visible band above the whole grid.
-    const auto* band = rescue->GetTransform().Find("Band");
-    ASSERT_NE(band, nullptr);
-    EXPECT_GT(band->GetGameObject().GetComponent<engine::Image>()->color.a, 0.0f);
-    EXPECT_GE(g.Rect(*rescue)->y, g.Rect(*g.W().Find("GridBoard"))->y + g.Rect(*g.W().Find("GridBoard"))->height);
+    // The player sees where to let an item go: marks drawn at the area's corners, all of it above the grid.
+    const engine::Rect area = *g.Rect(*rescue);
+    int marks = 0;
+    for (const auto* image : rescue->GetComponentsInChildren<engine::Image>())
+        if (image->color.a > 0.0f && Inside(*g.Rect(image->GetGameObject()), area)) ++marks;
+    EXPECT_GE(marks, 4);
+    const engine::Rect board = *g.Rect(*g.W().Find("GridBoard"));
+    EXPECT_GE(area.y, board.y + board.height);
 
     // Characters: an animator whose saved and failed triggers lead somewhere, a balloon each side, the bindings.
     ASSERT_GE(c.rescueActorSource.size(), 3u) << "people and animals to vary the stages";
