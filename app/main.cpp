@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
                              ->check(CLI::PositiveNumber);
     dumpDirOpt->needs(dumpEveryOpt);
     dumpEveryOpt->needs(dumpDirOpt);
-    app.add_option("--record", record, "Write every pointer event the game receives to FILE, as a script");
-    app.add_option("--script", scriptFile, "Play pointer events from FILE (format below)");
+    app.add_option("--record", record,
+                   "Write every pointer event and key press the game receives to FILE, as a script");
+    app.add_option("--script", scriptFile, "Play pointer events and key presses from FILE (format below)");
     app.add_option("--log", logFile, "Also append log lines to FILE");
     app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
     app.add_option("--emoji-font", emojiFont,

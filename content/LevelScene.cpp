@@ -8,6 +8,7 @@
 #include "common/PhysicsLayers.h"
 #include "content/GradePips.h"
 #include "content/GridFrame.h"
+#include "content/NoWinLeftNoticeView.h"
 #include "content/StageReactions.h"
 #include "content/UiKit.h"
 #include "engine/Animator.h"
@@ -26,6 +27,7 @@
 #include "ingame/SharkActorItemBehaviour.h"
 #include "ingame/TutorialManager.h"
 #include "input/SwipeGesture.h"
+#include "ui/EscapeKeyButton.h"
 #include "ui/FailedResultUI.h"
 #include "ui/OptionMenu.h"
 #include "ui/SuccessResultUI.h"
@@ -362,6 +364,8 @@ ui::OptionMenu& BuildOptionMenu(engine::World& world, engine::Transform& hud) {
     menu.settingsButton =
         &uikit::Button(world, "SettingsButton", card, {{0.5f, 0.0f}, {0.0f, 510.0f}, {560.0f, 120.0f}},
                        {0.98f, 0.55f, 0.20f, 1.0f}, "Settings", 48.0f, "⚙️");
+    // Escape resumes, as the close button does.
+    menu.closeButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
     root.SetActive(false);
     return menu;
 }
@@ -551,6 +555,9 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     engine::Button& pause =
         uikit::Button(world, "PauseButton", hud, {{1.0f, 1.0f}, {-90.0f, -190.0f}, {120.0f, 120.0f}},
                       {theme.hudInk.r, theme.hudInk.g, theme.hudInk.b, 0.75f}, "", 48.0f, "⏸️");
+    // Escape pauses wherever the pause button could be pressed.
+    pause.GetGameObject().AddComponent<ui::EscapeKeyButton>();
+    ui::NoWinLeftNotice& noWinLeft = BuildNoWinLeftNotice(world, hud, kGridCentre, kGridSide);
     ui::OptionMenu& menu = BuildOptionMenu(world, hud);
     BuildTutorialOverlays(world, hud);
     ui::SuccessResultUI& success = BuildSuccessPanel(world, hud);
@@ -564,6 +571,7 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     controller.optionMenu = &menu;
     controller.successResultUI = &success;
     controller.failedResultUI = &failed;
+    controller.noWinLeftNotice = &noWinLeft;
     controller.gridCanvasRoot = grid.GetRectTransform();
     controller.sourceGrid = resources.LoadTemplate(paths.gridItem)->GetComponent<ingame::GrabItemBehaviour>();
     controller.progress = &progress;

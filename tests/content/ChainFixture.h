@@ -2,6 +2,7 @@
 // The whole game started in a headless world on a fixture level design: two small level scenes, each with a
 // main camera and a fixture in-game controller whose buttons stand for the level's panels (win, next, retry from
 // the failure panel, retry and home from the pause menu). Tests press them at their screen rectangles.
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,9 @@
 #include "tests/testkit/Harness.h"
 
 class LevelDesignData;
+namespace ingame {
+class BrinvaleController;
+}  // namespace ingame
 
 namespace chaintest {
 
@@ -77,6 +81,22 @@ public:
     nlohmann::json SnapshotFields(const std::string& className) const;
     // Steps until the manager's loaded scene is `scene` (at most `maxFrames`).
     bool StepUntilLoaded(const std::string& scene, int maxFrames = 120);
+    // Steps until `done` holds, for at most `maxSeconds` of frames; whether it holds.
+    bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
+};
+
+// A chain played on the real level scene: the level's controller, its cells and rescue area on the screen, and
+// waiting until the level takes gestures.
+struct LevelChain : Chain {
+    using Chain::Chain;
+
+    ingame::BrinvaleController* Level() const;
+    // Where a UI object of the level's world-space canvas shows on the screen.
+    glm::vec2 World(const engine::GameObject& object) const;
+    glm::vec2 Cell(int column, int row) const;
+    glm::vec2 RescueArea() const;
+    // The controller takes gestures and nothing covers the play area.
+    bool Playable() const;
 };
 
 }  // namespace chaintest

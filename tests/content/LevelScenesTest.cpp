@@ -33,9 +33,9 @@ using chaintest::Chain;
 
 constexpr int kStages = 4;
 
-// One level in the scene under test, with a stage of every shape the levels use: a 3 x 3 lesson with two
-// characters (a sailboat for the first, a dynamite stick that fails the level), a full 6 x 6 grid with four
-// characters, a tall 3 x 6 and a wide 6 x 3 grid.
+// One level in the scene under test, with a stage of every shape the levels use, each one that can be won: a 3 x 3
+// stage with two characters (a sailboat for the first, and a dynamite stick that fails the level), a full 6 x 6
+// grid with four characters, a tall 3 x 6 and a wide 6 x 3 grid.
 std::shared_ptr<LevelDesignData> SceneDesign(const std::string& scene) {
     nlohmann::json positions = nlohmann::json::array();
     for (int s = 0; s < kStages; ++s)
@@ -64,10 +64,10 @@ std::shared_ptr<LevelDesignData> SceneDesign(const std::string& scene) {
                                     {"sceneFileRef", scene},
                                     {"smallLvPositions", positions}}},
                                   {"smallLevels",
-                                   {{{"layoutText", "A2\tX2\tA1\n\t\t\n\t\t"}, {"targetItemText", "A2\tA3"}},
-                                    {{"layoutText", grid(6, 6)}, {"targetItemText", "A2\tA3\tA4\tA5"}},
+                                   {{{"layoutText", "A2\tX2\tA1\nA1\tA2\t\n\t\t"}, {"targetItemText", "A2\tA3"}},
+                                    {{"layoutText", grid(6, 6)}, {"targetItemText", "A2\tA2\tA3\tA4"}},
                                     {{"layoutText", grid(3, 6)}, {"targetItemText", "A2\tA3"}},
-                                    {{"layoutText", grid(6, 3)}, {"targetItemText", "A2\tA3\tA4"}}}}};
+                                    {{"layoutText", grid(6, 3)}, {"targetItemText", "A2\tA2\tA3"}}}}};
     return std::make_shared<LevelDesignData>(LevelDesignData::FromJson({{"levels", {level}}}));
 }
 
@@ -180,6 +180,7 @@ TEST_P(LevelScene, CarriesEverythingTheControllerNeeds) {
         {"optionMenu", bool(c.optionMenu)},
         {"successResultUI", bool(c.successResultUI)},
         {"failedResultUI", bool(c.failedResultUI)},
+        {"noWinLeftNotice", bool(c.noWinLeftNotice)},
         {"gridCanvasRoot", bool(c.gridCanvasRoot)},
         {"sourceGrid", bool(c.sourceGrid)},
         {"progress", bool(c.progress)},
