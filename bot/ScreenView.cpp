@@ -87,7 +87,9 @@ ScreenView ScreenView::Read(const Json& snapshot) {
         Sign(view.signature, object, controller);
         break;
     }
-    const std::string stageGroup = "/Stage" + std::to_string(view.stage + 1) + "/";
+    glm::vec2 screen{1080.0f, 1920.0f};
+    if (const auto size = snapshot.find("screen"); size != snapshot.end() && size->is_array() && size->size() == 2)
+        screen = {(*size)[0].get<float>(), (*size)[1].get<float>()};
 
     struct Tile {
         glm::ivec2 cell;
@@ -117,8 +119,10 @@ ScreenView ScreenView::Read(const Json& snapshot) {
             tiles.push_back({{(*cell)[0].get<int>(), (*cell)[1].get<int>()}, *rect});
             Sign(view.signature, object, nullptr);
         } else if (const Json* balloon = Component(object, "RescueTargetBalloon")) {
-            if (Field<std::string>(&object, "path", "").find(stageGroup) == std::string::npos &&
-                Field<std::string>(&object, "path", "").rfind(stageGroup.substr(1), 0) != 0)
+            // The characters of the stage in view are the ones wholly on the screen; the other stages' stand
+            // beside it, off the screen or cut by its edge.
+            if (!rect || rect->x < 0 || rect->x + rect->width > screen.x || rect->y < 0 ||
+                rect->y + rect->height > screen.y)
                 continue;
             const std::string state = Field<std::string>(balloon, "state", "");
             ScreenTarget target;

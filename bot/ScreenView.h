@@ -51,7 +51,7 @@ struct ScreenView {
     glm::ivec2 gridSize{0, 0};
     std::vector<std::optional<engine::Rect>> tiles;  // by cell, column * rows + row
     std::vector<ScreenItem> items;
-    std::vector<ScreenTarget> targets;  // the current stage's characters, in their order
+    std::vector<ScreenTarget> targets;  // the balloons of the characters in view, in their order
     std::optional<engine::Rect> rescueArea;
     float fade = 0;  // how much of the screen a fade covers (0 none, 1 all)
     ePanel panel = ePanel::None;
