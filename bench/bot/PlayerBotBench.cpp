@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -41,6 +43,7 @@ struct PlayResult {
     int64_t frames = 0;
     double cpuSeconds = 0;
     std::vector<TimedEvent> events;
+    std::string analytics;  // the analytics lines the run wrote
 };
 
 std::unique_ptr<engine::World> NewGame(const std::filesystem::path& dataDir) {
@@ -62,7 +65,8 @@ std::filesystem::path FreshDir(const char* name) {
 
 // Steps the game's logic alone, with the bot or with pointer events replayed from an earlier run.
 PlayResult PlayLogic(const std::vector<TimedEvent>* replay, int64_t frames) {
-    auto world = NewGame(FreshDir(replay ? "replay" : "bot"));
+    const std::filesystem::path dataDir = FreshDir(replay ? "replay" : "bot");
+    auto world = NewGame(dataDir);
     PlayResult result;
     engine::Input& input = world->System<engine::Input>();
     input.SetEventObserver([&](engine::ePointerAction action, glm::vec2 position) {
@@ -143,6 +147,11 @@ void BM_Bot_TenLevels_BotsOwnShare(benchmark::State& state) {
         try {
             const PlayResult withBot = PlayLogic(nullptr, kFrameLimit);
             const PlayResult replayed = PlayLogic(&withBot.events, withBot.frames);
+            // The replay must have played the same levels, or the difference measures nothing.
+            if (replayed.analytics != withBot.analytics) {
+                state.SkipWithError("the replay without the bot did not play the same levels");
+                return;
+            }
             Report(state, withBot, withBot.cpuSeconds - replayed.cpuSeconds);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
