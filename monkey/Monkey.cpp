@@ -128,16 +128,23 @@ void Monkey::Plan(int64_t frame) {
         _snapshot = engine::Snapshot::Take(_world);
         _snapshotFrame = frame;
     }
-    std::vector<const nlohmann::ordered_json*> items, buttons;
+    std::vector<const nlohmann::ordered_json*> items, checked, buttons;
+    // The items' kinds (type and grade), by their place in `items`.
+    std::vector<std::string> kinds;
     const nlohmann::ordered_json* rescueArea = nullptr;
     for (const auto& o : _snapshot["objects"]) {
         if (!o["active"].get<bool>() || !HasArea(o["rect"])) continue;
         const auto& components = o["components"];
-        if (auto c = components.find("GrabItemBehaviour"); c != components.end() && (*c)["empty"] == false)
+        if (auto c = components.find("GrabItemBehaviour"); c != components.end() && (*c)["empty"] == false) {
             items.push_back(&o["rect"]);
-        if (auto c = components.find("Button"); c != components.end() && (*c)["interactable"] == true)
-            buttons.push_back(&o["rect"]);
+            kinds.push_back((*c)["type"].dump() + (*c)["grade"].dump());
+            if ((*c)["check"] == true) checked.push_back(&o["rect"]);
+        }
         const std::string& path = o["path"].get_ref<const std::string&>();
+        // The pause button is there all through play: pressed as often as the rest, it would keep play away.
+        if (auto c = components.find("Button"); c != components.end() && (*c)["interactable"] == true &&
+                                                (path.find("PauseButton") == std::string::npos || Chance(0.2)))
+            buttons.push_back(&o["rect"]);
         if (path.size() >= 10 && path.compare(path.size() - 10, 10, "RescueArea") == 0) rescueArea = &o["rect"];
     }
     const auto pick = [&](const std::vector<const nlohmann::ordered_json*>& from) -> const nlohmann::ordered_json& {
@@ -147,12 +154,21 @@ void Monkey::Plan(int64_t frame) {
     ++_figures.actions;
     const double roll = std::uniform_real_distribution<double>(0, 1)(_random);
     if (roll < 0.35 && !items.empty()) {
-        // An item dragged onto another item, into the rescue area or anywhere.
-        const glm::vec2 from = InRect(pick(items));
+        // An item dragged onto another item (half the time one it merges with), into the rescue area (an item a
+        // character asks for, when there is one, half the time) or anywhere.
+        const size_t index = static_cast<size_t>(Between(0, static_cast<int>(items.size()) - 1));
+        glm::vec2 from = InRect(*items[index]);
         const double where = std::uniform_real_distribution<double>(0, 1)(_random);
-        const glm::vec2 to = where < 0.4                 ? InRect(pick(items))
-                             : where < 0.7 && rescueArea ? InRect(*rescueArea)
-                                                         : RandomPoint();
+        glm::vec2 to = RandomPoint();
+        if (where < 0.4) {
+            std::vector<const nlohmann::ordered_json*> equal;
+            for (size_t i = 0; i < items.size(); ++i)
+                if (i != index && kinds[i] == kinds[index]) equal.push_back(items[i]);
+            to = InRect(!equal.empty() && Chance(0.5) ? pick(equal) : pick(items));
+        } else if (where < 0.7 && rescueArea) {
+            if (!checked.empty() && Chance(0.5)) from = InRect(pick(checked));
+            to = InRect(*rescueArea);
+        }
         PlanPress(frame, from, to, Chance(0.2) ? Between(1, 40) : 0, Between(1, 24), Between(0, 20));
     } else if (roll < 0.60 && !buttons.empty()) {
         const glm::vec2 at = InRect(pick(buttons));
