@@ -39,7 +39,7 @@ class Monkey final : public engine::WorldSystem {
 public:
     // Longer than the longest wait the game makes a player sit through (a failure's presentation, then a fade
     // and a scene load).
-    static constexpr double kStickSeconds = 8.0;
+    static constexpr double kStickSeconds = 6.0;
     // How often the monkey looks whether the game is ready.
     static constexpr int64_t kLookEvery = 10;
 
