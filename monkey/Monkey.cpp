@@ -58,7 +58,12 @@ void Monkey::Tick(engine::eFramePhase phase) {
     if (_plan.empty() && frame >= _nextAction) Plan(frame);
     auto& input = _world.System<engine::Input>();
     while (!_plan.empty() && _plan.front().frame <= frame) {
-        input.QueuePointer(_plan.front().action, _plan.front().at);
+        const Step& step = _plan.front();
+        // As the window tells the game when another window takes the focus and gives it back.
+        if (step.unfocus || step.refocus)
+            _world.NotifyApplicationPause(step.unfocus);
+        else
+            input.QueuePointer(step.action, step.at);
         _plan.pop_front();
     }
 }
@@ -98,6 +103,12 @@ bool Monkey::Chance(double p) { return std::uniform_real_distribution<double>(0,
 glm::vec2 Monkey::RandomPoint() {
     return {std::uniform_real_distribution<float>(0, kScreenWidth)(_random),
             std::uniform_real_distribution<float>(0, kScreenHeight)(_random)};
+}
+
+glm::vec2 Monkey::DragPoint() {
+    if (!Chance(0.1)) return RandomPoint();
+    return {std::uniform_real_distribution<float>(-200, kScreenWidth + 200)(_random),
+            std::uniform_real_distribution<float>(-200, kScreenHeight + 200)(_random)};
 }
 
 glm::vec2 Monkey::InRect(const nlohmann::ordered_json& rect) {
@@ -159,7 +170,7 @@ void Monkey::Plan(int64_t frame) {
         const size_t index = static_cast<size_t>(Between(0, static_cast<int>(items.size()) - 1));
         glm::vec2 from = InRect(*items[index]);
         const double where = std::uniform_real_distribution<double>(0, 1)(_random);
-        glm::vec2 to = RandomPoint();
+        glm::vec2 to = DragPoint();
         if (where < 0.4) {
             std::vector<const nlohmann::ordered_json*> equal;
             for (size_t i = 0; i < items.size(); ++i)
@@ -182,16 +193,33 @@ void Monkey::Plan(int64_t frame) {
         if (kind < 0.35)
             PlanPress(frame, from, from, Between(0, 10), 0, 0);
         else if (kind < 0.7)
-            PlanPress(frame, from, RandomPoint(), Between(0, 10), Between(1, 30), Between(0, 10));
-        else if (kind < 0.9)
+            PlanPress(frame, from, DragPoint(), Between(0, 10), Between(1, 30), Between(0, 10));
+        else if (kind < 0.85)
             // A long press with the finger trembling a little.
             PlanPress(frame, from, from + glm::vec2(Between(-15, 15), Between(-15, 15)), Between(30, 240),
                       Between(1, 5), Between(0, 60));
-        else {
+        else if (kind < 0.9) {
             // Down and up within the same frame.
             _plan.push_back({frame, engine::ePointerAction::Down, from});
             _plan.push_back({frame, engine::ePointerAction::Up, from});
             _nextAction = frame + 1;
+        } else if (kind < 0.95) {
+            // The mouse passing over without a press, or a release of a press that began outside the window.
+            const glm::vec2 to = RandomPoint();
+            const int moves = Between(1, 20);
+            for (int i = 1; i <= moves; ++i)
+                _plan.push_back({frame + i, engine::ePointerAction::Move,
+                                 from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves))});
+            if (Chance(0.3)) _plan.push_back({frame + moves, engine::ePointerAction::Up, to});
+            _nextAction = frame + moves + 1;
+        } else {
+            // Another window takes the focus for a while (a press may be held then).
+            if (Chance(0.3)) _plan.push_back({frame, engine::ePointerAction::Down, from});
+            const int away = Between(1, 120);
+            _plan.push_back({frame + 1, {}, {}, true});
+            _plan.push_back({frame + 1 + away, {}, {}, false, true});
+            _plan.push_back({frame + 2 + away, engine::ePointerAction::Up, from});
+            _nextAction = frame + 3 + away;
         }
     }
     // A pause before the next action: mostly short, now and then long enough for the game to settle.

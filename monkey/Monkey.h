@@ -58,15 +58,20 @@ public:
     std::string Summary() const;
 
 private:
+    // A pointer event, or the window losing (`unfocus`) or regaining (`refocus`) its focus.
     struct Step {
         int64_t frame;
         engine::ePointerAction action;
         glm::vec2 at;
+        bool unfocus = false;
+        bool refocus = false;
     };
     void Look(int64_t frame);
     void Plan(int64_t frame);
     void PlanPress(int64_t frame, glm::vec2 from, glm::vec2 to, int holdBefore, int moveFrames, int holdAfter);
     glm::vec2 RandomPoint();
+    // Anywhere on the screen, or now and then past its edge, where a held mouse leaving the window is reported.
+    glm::vec2 DragPoint();
     glm::vec2 InRect(const nlohmann::ordered_json& rect);
     int Between(int low, int high);
     bool Chance(double p);
