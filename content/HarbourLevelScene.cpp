@@ -7,6 +7,7 @@
 
 #include "common/PhysicsLayers.h"
 #include "content/GradePips.h"
+#include "content/NoWinLeftNoticeView.h"
 #include "content/UiKit.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -383,6 +384,7 @@ void BuildHarbourLevel(engine::World& world) {
     engine::Button& pause =
         uikit::Button(world, "PauseButton", hud, {{1.0f, 1.0f}, {-90.0f, -190.0f}, {120.0f, 120.0f}},
                       {0.13f, 0.2f, 0.33f, 0.75f}, "", 48.0f, "⏸️");
+    ui::NoWinLeftNotice& noWinLeft = BuildNoWinLeftNotice(world, hud, kGridCentre, kGridSide);
     ui::OptionMenu& menu = BuildOptionMenu(world, hud);
     ui::SuccessResultUI& success = BuildSuccessPanel(world, hud);
     ui::FailedResultUI& failed = BuildFailedPanel(world, hud);
@@ -395,6 +397,7 @@ void BuildHarbourLevel(engine::World& world) {
     controller.optionMenu = &menu;
     controller.successResultUI = &success;
     controller.failedResultUI = &failed;
+    controller.noWinLeftNotice = &noWinLeft;
     controller.gridCanvasRoot = grid.GetRectTransform();
     controller.sourceGrid = resources.LoadTemplate(kGridItemPath)->GetComponent<ingame::GrabItemBehaviour>();
     controller.progress = &progress;

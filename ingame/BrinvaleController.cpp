@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "common/CommonUtility.h"
+#include "config/StagePuzzle.h"
+#include "config/StageSolver.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Layers.h"
@@ -82,6 +84,7 @@ void BrinvaleController::Start() {
     InitializeStage();
     SetProgressUI(User->GameLv(), _userLv, _userStage);
     InitializeOptionMenu();
+    InitializeNoWinLeftNotice();
 
     Own(engine::Timer(GetWorld(), kBootSeconds)->Subscribe([this] {
         if (_operationStep != eOperationStep::BootIn) return;
@@ -140,6 +143,11 @@ void BrinvaleController::InitializeStage() {
     SetupSpawnWorldPosTable(_userLv, _userStage);
     CreateItemOnStageByLevelDesignData();
     UpdateTutorialFinger(0, false);
+    _checkMarksShown = _userLv != 0 || _userStage != 0;
+    _noWinLeft = false;
+    if (noWinLeftNotice) noWinLeftNotice->Hide();
+    // A stage that cannot be won from its start says so at once.
+    JudgeNoWinLeft();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -534,6 +542,8 @@ void BrinvaleController::OnFinishedMerge(GrabItemBehaviour* mover, GrabItemBehav
     UpdateTutorialFinger(_tutorialStep, goal->GetIndex() == glm::ivec2(1, 1));
     Vibrate(eHapticType::MediumImpact);
     UpdateMergeAbleCheckMarkAllItems();
+    _checkMarksShown = true;
+    JudgeNoWinLeft();
 }
 
 void BrinvaleController::UpdateMergeAbleCheckMarkAllItems() {
@@ -671,6 +681,8 @@ void BrinvaleController::OnFinishedRescue(GrabItemBehaviour* mover, RescueTarget
         After(kStageClearPauseSeconds, [this] { GoToNextStage(); });
     } else {
         UpdateMergeAbleCheckMarkAllItems();
+        _checkMarksShown = true;
+        JudgeNoWinLeft();
     }
     Vibrate(eHapticType::Success);
 }
@@ -763,6 +775,7 @@ void BrinvaleController::OpenResultFailed() {
     IsPause = true;
     _operationStep = eOperationStep::Result;
     if (pauseButton) pauseButton->GetGameObject().SetActive(false);
+    if (noWinLeftNotice) noWinLeftNotice->Hide();
     if (!failedResultUI) return;
     failedResultUI->SetGameLevel(User->GameLv() + 1);
     Own(failedResultUI->OnClickRetryButton()->Subscribe([this] {
@@ -841,6 +854,54 @@ void BrinvaleController::Vibrate(haptics::eHapticType type) {
 
 void BrinvaleController::After(float seconds, std::function<void()> action) {
     engine::Tweens(GetWorld()).DelayedCall(seconds, std::move(action), engine::eTimeBase::Unscaled).SetLink(*this);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// No win left
+
+void BrinvaleController::InitializeNoWinLeftNotice() {
+    if (!noWinLeftNotice || !noWinLeftNotice->retryButton) return;
+    // The pause menu's retry: the level starts again.
+    Own(noWinLeftNotice->OnClickRetryButton()->Subscribe([this] {
+        if (!_noWinLeft || _operationStep == eOperationStep::Result) return;
+        Vibrate(eHapticType::Success);
+        _noWinLeft = false;
+        _isInteractable = false;
+        ONRetryAsObservable->OnNext(false);
+    }));
+}
+
+void BrinvaleController::JudgeNoWinLeft() {
+    if (!noWinLeftNotice || _noWinLeft || _isFailed || _operationStep == eOperationStep::Result) return;
+    const std::vector<RescueTarget>* targets = CurrentTargets();
+    if (!targets || targets->empty() || targets->size() > 32) return;
+    // Items still in flight count where they started: a merge's two items can do all that its result can, and a
+    // rescue's item is left over, so a drag not yet landed never makes the grid look lost.
+    StagePuzzle puzzle(*_itemConfig);
+    const glm::ivec2 size = GridSize();
+    puzzle.columns = size.x;
+    puzzle.rows = size.y;
+    puzzle.start.cells.assign(static_cast<size_t>(size.x * size.y), PuzzleItem{});
+    for (int i = 0; i < size.x; ++i)
+        for (int j = 0; j < size.y; ++j) {
+            const GrabItemBehaviour* item = GridItem(i, j);
+            const LayoutData* layout = item ? item->GetLayoutData() : nullptr;
+            if (!layout || item->IsEmptyGrid()) continue;
+            puzzle.start.cells[static_cast<size_t>(puzzle.CellIndex({i, j}))] = {layout->targetItem, layout->grade};
+        }
+    bool unreachable = false;
+    for (size_t k = 0; k < targets->size(); ++k) {
+        const RescueTarget& t = (*targets)[k];
+        puzzle.targets.push_back({t.data.targetItem, t.data.grade});
+        if (t.rescued) puzzle.start.rescued |= 1u << k;
+        // A character without a balloon takes nothing, so its stage never clears.
+        else if (!t.balloonBehaviour)
+            unreachable = true;
+    }
+    puzzle.start.marksShown = _checkMarksShown;
+    if (!unreachable && HasWinLeft(puzzle, puzzle.start)) return;
+    _noWinLeft = true;
+    noWinLeftNotice->Show();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -927,6 +988,7 @@ void BrinvaleController::Describe(nlohmann::json& fields) const {
     fields["pause"] = IsPause;
     fields["canOpenPause"] = CanOpenPause();
     fields["tutorialStep"] = _tutorialStep;
+    fields["noWinLeft"] = _noWinLeft;
     if (const GrabItemBehaviour* grabbed = _grabObject.Get())
         fields["grabbed"] = {grabbed->GetIndex().x, grabbed->GetIndex().y};
     else

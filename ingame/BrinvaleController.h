@@ -32,6 +32,7 @@
 #include "ingame/SharkActorItemBehaviour.h"
 #include "ingame/eOperationStep.h"
 #include "input/SwipeGesture.h"
+#include "ui/NoWinLeftNotice.h"
 
 namespace ingame {
 
@@ -64,6 +65,8 @@ public:
     engine::Ref<input::SwipeGesture> swipeGesture;
     engine::Ref<engine::Canvas> itemCanvas;
     engine::Ref<engine::RectTransform> tutorialFinger;
+    // When set, shown once the grid can no longer reach a win; its retry button plays the level again.
+    engine::Ref<ui::NoWinLeftNotice> noWinLeftNotice;
 
     // Asks for the level to be played again, as the failure panel's retry button does.
     void RestartScene() override;
@@ -162,6 +165,11 @@ private:
     // A delayed call on unscaled time that ends with the controller.
     void After(float seconds, std::function<void()> action);
 
+    // --- no win left
+    // After a drag has settled: when the solver finds no win left from the grid as it stands, the notice shows.
+    void JudgeNoWinLeft();
+    void InitializeNoWinLeftNotice();
+
     // --- tutorial
     void UpdateTutorialFinger(int step, bool context);
     void SetRouteOfTutorialFingerMove(glm::vec2 fromPos, glm::vec2 toPos);
@@ -197,6 +205,9 @@ private:
     bool _tutorialFingerHeld = false;
     // A failing drop ends the level: nothing that lands afterwards clears a stage.
     bool _isFailed = false;
+    // Whether the grid shows check marks yet (the lesson's first stage hides them until its first merge).
+    bool _checkMarksShown = true;
+    bool _noWinLeft = false;
     // The subscriptions on the current grid's items, ended when the grid is replaced.
     engine::Runtime<std::shared_ptr<engine::CompositeDisposable>> _gridSubscriptions;
 };

@@ -172,6 +172,14 @@ nlohmann::json Chain::SnapshotFields(const std::string& className) const {
     return nullptr;
 }
 
+bool Chain::StepUntil(const std::function<bool()>& done, double maxSeconds) {
+    for (int frame = 0; frame * testkit::Harness::kDelta < maxSeconds; ++frame) {
+        if (done()) return true;
+        h.Step();
+    }
+    return done();
+}
+
 bool Chain::StepUntilLoaded(const std::string& scene, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         const auto& loaded = Manager().CurrentLoadedSceneName();

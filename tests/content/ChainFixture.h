@@ -2,6 +2,7 @@
 // The whole game started in a headless world on a fixture level design: two small level scenes, each with a
 // main camera and a fixture in-game controller whose buttons stand for the level's panels (win, next, retry from
 // the failure panel, retry and home from the pause menu). Tests press them at their screen rectangles.
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -77,6 +78,8 @@ public:
     nlohmann::json SnapshotFields(const std::string& className) const;
     // Steps until the manager's loaded scene is `scene` (at most `maxFrames`).
     bool StepUntilLoaded(const std::string& scene, int maxFrames = 120);
+    // Steps until `done` holds, for at most `maxSeconds` of frames; whether it holds.
+    bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
 };
 
 }  // namespace chaintest

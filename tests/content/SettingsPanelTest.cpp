@@ -36,7 +36,7 @@ std::shared_ptr<LevelDesignData> MergeAndSharkLevel() {
     level["largeLevelHeader"]["smallLvPositions"] = {level["largeLevelHeader"]["smallLvPositions"][0]};
     level["largeLevelHeader"]["itemTypeDefines"] = {{{"itemType", "Ship"}, {"settingChar", "A"}},
                                                     {{"itemType", "Shark"}, {"settingChar", "S"}}};
-    level["smallLevels"] = {{{"layoutText", "\t\t\nA1\tA1\tS4\n\t\t"}, {"targetItemText", "A3"}}};
+    level["smallLevels"] = {{{"layoutText", "\t\t\nA1\tA1\tS4\n\t\t"}, {"targetItemText", "A2"}}};
     return std::make_shared<LevelDesignData>(LevelDesignData::FromJson({{"levels", {level}}}));
 }
 

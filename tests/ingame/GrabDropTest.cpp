@@ -171,6 +171,7 @@ TEST(Snapshot, TheControllerDescribesTheLevelAndTheHeldItem) {
                                       {"pause", false},
                                       {"canOpenPause", true},
                                       {"tutorialStep", -1},
+                                      {"noWinLeft", false},
                                       {"grabbed", {1, 0}}}));
     f.h.PointerUp(f.CellScreen(1, 0));
     fields = nlohmann::json::object();
