@@ -84,8 +84,10 @@ int main(int argc, char** argv) {
                              ->check(CLI::PositiveNumber);
     dumpDirOpt->needs(dumpEveryOpt);
     dumpEveryOpt->needs(dumpDirOpt);
-    app.add_option("--record", record, "Write every pointer event the game receives to FILE, as a script");
-    auto* scriptOpt = app.add_option("--script", scriptFile, "Play pointer events from FILE (format below)");
+    app.add_option("--record", record,
+                   "Write every pointer event and key press the game receives to FILE, as a script");
+    auto* scriptOpt =
+        app.add_option("--script", scriptFile, "Play pointer events and key presses from FILE (format below)");
     auto* monkeyOpt = app.add_option("--monkey", monkeySeed,
                                      "Random play seeded by SEED, looking for faults (3000 frames unless --frames "
                                      "or --seconds; the run starts at a level the seed picks when the data folder "

@@ -24,6 +24,7 @@
 #include "ingame/RescueTargetBalloon.h"
 #include "ingame/SharkActorItemBehaviour.h"
 #include "input/SwipeGesture.h"
+#include "ui/EscapeKeyButton.h"
 #include "ui/FailedResultUI.h"
 #include "ui/OptionMenu.h"
 #include "ui/SuccessResultUI.h"
@@ -254,6 +255,8 @@ ui::OptionMenu& BuildOptionMenu(engine::World& world, engine::Transform& hud) {
     menu.settingsButton =
         &uikit::Button(world, "SettingsButton", card, {{0.5f, 0.0f}, {0.0f, 510.0f}, {560.0f, 120.0f}},
                        {0.98f, 0.55f, 0.20f, 1.0f}, "Settings", 48.0f, "⚙️");
+    // Escape resumes, as the close button does.
+    menu.closeButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
     root.SetActive(false);
     return menu;
 }
@@ -384,6 +387,8 @@ void BuildHarbourLevel(engine::World& world) {
     engine::Button& pause =
         uikit::Button(world, "PauseButton", hud, {{1.0f, 1.0f}, {-90.0f, -190.0f}, {120.0f, 120.0f}},
                       {0.13f, 0.2f, 0.33f, 0.75f}, "", 48.0f, "⏸️");
+    // Escape pauses wherever the pause button could be pressed.
+    pause.GetGameObject().AddComponent<ui::EscapeKeyButton>();
     ui::NoWinLeftNotice& noWinLeft = BuildNoWinLeftNotice(world, hud, kGridCentre, kGridSide);
     ui::OptionMenu& menu = BuildOptionMenu(world, hud);
     ui::SuccessResultUI& success = BuildSuccessPanel(world, hud);

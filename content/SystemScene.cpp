@@ -14,6 +14,7 @@
 #include "services/KestraneDebuggerForceDisabler.h"
 #include "services/SimpleAnalyticsInitializer.h"
 #include "ui/AssetErrorPanelBehaviour.h"
+#include "ui/EscapeKeyButton.h"
 #include "ui/FadeMask.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SoundManager.h"
@@ -130,6 +131,9 @@ ui::SettingsPanel& BuildSettingsPanel(engine::World& world) {
     panel.cancelButton =
         &uikit::Button(world, "CancelButton", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, -260.0f}, {560.0f, 130.0f}},
                        {0.24f, 0.5f, 0.86f, 1.0f}, "Keep playing", 56.0f, "↩️");
+    // Escape backs out: the question first, then the panel.
+    panel.cancelButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
+    panel.closeButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
     confirm.SetActive(false);
     panel.confirmRoot = &confirm;
     root.SetActive(false);

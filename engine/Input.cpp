@@ -49,8 +49,34 @@ void CollectGraphics(GameObject& go, std::vector<Graphic*>& out) {
 
 }  // namespace
 
+namespace {
+
+// In eKey's order.
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {"escape"};
+
+}  // namespace
+
+std::string_view KeyName(eKey key) { return kKeyNames[static_cast<size_t>(key)]; }
+
+std::optional<eKey> KeyFromName(std::string_view name) {
+    for (size_t i = 0; i < kKeyNames.size(); ++i)
+        if (kKeyNames[i] == name) return static_cast<eKey>(i);
+    return std::nullopt;
+}
+
 void Input::QueuePointer(ePointerAction action, glm::vec2 screenPosition) {
-    _queue.push_back({action, screenPosition});
+    _queue.push_back({action, screenPosition, std::nullopt});
+}
+
+void Input::QueueKey(eKey key) { _queue.push_back({ePointerAction::Move, _position, key}); }
+
+bool Input::GetKeyDown(eKey key) const { return _keyDown[static_cast<size_t>(key)]; }
+
+bool Input::TakeKeyDown(eKey key) {
+    const auto i = static_cast<size_t>(key);
+    if (!_keyDown[i] || _keyTaken[i]) return false;
+    _keyTaken[i] = true;
+    return true;
 }
 
 GameObject* Input::RaycastUI(glm::vec2 screen) const {
@@ -84,10 +110,17 @@ GameObject* Input::RaycastUI(glm::vec2 screen) const {
 void Input::Tick(eFramePhase phase) {
     if (phase != eFramePhase::Input) return;
     _wentDown = _wentUp = false;
+    std::fill(std::begin(_keyDown), std::end(_keyDown), false);
+    std::fill(std::begin(_keyTaken), std::end(_keyTaken), false);
     _routing.clear();
     std::swap(_routing, _queue);
     const std::vector<Event>& events = _routing;
     for (const auto& e : events) {
+        if (e.key) {
+            if (_keyObserver) _keyObserver(*e.key);
+            _keyDown[static_cast<size_t>(*e.key)] = true;
+            continue;
+        }
         if (_observer) _observer(e.action, e.position);
         _position = e.position;
         if (e.action == ePointerAction::Down) {

@@ -2,8 +2,12 @@
 // Input: one pointer (position in screen pixels with y growing upward; went down, held, went up this frame)
 // fed by the backend or a test, and the routing of pointer events to UI elements: the topmost raycast target
 // under the pointer gets pointer down/up and click; a press that moves past the drag threshold begins a drag.
+// Key presses come the same way and are read per frame.
+#include <cstddef>
 #include <functional>
 #include <glm/glm.hpp>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -57,6 +61,13 @@ public:
 
 enum class ePointerAction { Down, Move, Up };
 
+// The keys the game answers. Escape is also the phone's back button.
+enum class eKey { Escape };
+inline constexpr size_t kKeyCount = 1;
+// A key's name in scripts and recordings ("escape"), and the key a name stands for.
+std::string_view KeyName(eKey key);
+std::optional<eKey> KeyFromName(std::string_view name);
+
 class Input : public WorldSystem {
 public:
     explicit Input(World& world) : _world(world) {}
@@ -66,6 +77,17 @@ public:
     // Told of every pointer event as it reaches the game, before it is routed (a session recorder).
     using EventObserver = std::function<void(ePointerAction action, glm::vec2 screenPosition)>;
     void SetEventObserver(EventObserver observer) { _observer = std::move(observer); }
+
+    // Queues a key press; it takes effect at the start of the next frame, after the pointer events queued before it.
+    void QueueKey(eKey key);
+    // Told of every key press as it reaches the game.
+    using KeyObserver = std::function<void(eKey key)>;
+    void SetKeyObserver(KeyObserver observer) { _keyObserver = std::move(observer); }
+    // True in the frame the key went down.
+    bool GetKeyDown(eKey key) const;
+    // True once per press, for the first caller in the frame it went down: one press acts once, even where two
+    // listeners would each answer it.
+    bool TakeKeyDown(eKey key);
 
     glm::vec3 MousePosition() const { return glm::vec3(_position, 0.0f); }
     bool GetMouseButtonDown(int button = 0) const { return button == 0 && _wentDown; }
@@ -86,6 +108,8 @@ private:
     struct Event {
         ePointerAction action;
         glm::vec2 position;
+        // A key press in place of a pointer event.
+        std::optional<eKey> key;
     };
     void Route(const Event& e);
     World& _world;
@@ -93,6 +117,10 @@ private:
     // The events being routed this frame; the two buffers trade places so that queueing allocates nothing.
     std::vector<Event> _routing;
     EventObserver _observer;
+    KeyObserver _keyObserver;
+    // Per key: went down this frame, and taken since.
+    bool _keyDown[kKeyCount] = {};
+    bool _keyTaken[kKeyCount] = {};
     glm::vec2 _position{0.0f};
     bool _wentDown = false;
     bool _held = false;

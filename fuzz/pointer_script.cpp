@@ -1,5 +1,5 @@
 // The pointer script: any text is a script or one ScriptError naming the line; a script's events are in frame
-// order from frame 1 with finite positions, and writing them back in the format reads the same events.
+// order from frame 1 with finite positions (or a known key), and writing them back in the format reads the same events.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -39,14 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(e.frame >= last);
         FUZZ_CHECK(std::isfinite(e.position.x) && std::isfinite(e.position.y));
         last = e.frame;
-        written += fmt::format("{} {} {} {}\n", e.frame, ActionName(e.action), e.position.x, e.position.y);
+        if (e.key)
+            written += fmt::format("{} key {}\n", e.frame, engine::KeyName(*e.key));
+        else
+            written += fmt::format("{} {} {} {}\n", e.frame, ActionName(e.action), e.position.x, e.position.y);
     }
     const auto again = engine::sdl::PointerScript::Parse(written, "written.txt");
     FUZZ_CHECK(again.Events().size() == script.Events().size());
     for (size_t i = 0; i < script.Events().size(); ++i) {
         const auto& a = script.Events()[i];
         const auto& b = again.Events()[i];
-        FUZZ_CHECK(a.frame == b.frame && a.action == b.action && a.position == b.position);
+        FUZZ_CHECK(a.frame == b.frame && a.key == b.key);
+        FUZZ_CHECK(a.key || (a.action == b.action && a.position == b.position));
     }
     return 0;
 }

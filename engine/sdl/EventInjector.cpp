@@ -80,4 +80,18 @@ bool EventInjector::Finger(ePointerAction action, glm::vec2 normalized, int64_t 
     return Push(e);
 }
 
+bool EventInjector::Key(eKey key, bool repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    switch (key) {
+        case eKey::Escape:
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            break;
+    }
+    return Push(e);
+}
+
 }  // namespace engine::sdl

@@ -16,6 +16,8 @@ struct EventInjector {
     static bool Mouse(ePointerAction action, glm::vec2 windowPoint);
     // A touch at a point normalized to the window (0..1).
     static bool Finger(ePointerAction action, glm::vec2 normalized, int64_t fingerId);
+    // A key pressed on the keyboard; `repeat` marks the presses a held key repeats.
+    static bool Key(eKey key, bool repeat = false);
 };
 
 }  // namespace engine::sdl

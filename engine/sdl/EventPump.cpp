@@ -82,6 +82,11 @@ void EventPump::Apply(const void* sdlEvent, const PointerMapping& mapping) {
                 input.QueuePointer(ePointerAction::Move, mapping.WindowToReference({static_cast<float>(e.motion.x),
                                                                                     static_cast<float>(e.motion.y)}));
             break;
+        case SDL_KEYDOWN:
+            // Held keys repeat; a press counts once.
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                input.QueueKey(eKey::Escape);
+            break;
         case SDL_FINGERDOWN:
             if (!_fingerDown) {
                 _fingerDown = true;

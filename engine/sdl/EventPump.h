@@ -1,8 +1,8 @@
 #pragma once
 // The window system's events turned into the game's: the mouse (or the first finger on a touch screen) is the
-// one pointer, in reference pixels with y growing upward; losing focus, being minimized or sent to the
-// background is the app's pause notification and getting them back is its resume; closing the window or a
-// quit request ends the run.
+// one pointer, in reference pixels with y growing upward; Escape (or a phone's back button) is the Escape key;
+// losing focus, being minimized or sent to the background is the app's pause notification and getting them back
+// is its resume; closing the window or a quit request ends the run.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>

@@ -53,13 +53,22 @@ PointerScript PointerScript::Parse(std::string_view text, const std::string& sou
         const auto fail = [&](const std::string& why) {
             throw ScriptError(sourceName + ":" + std::to_string(lineNumber) + ": " + why);
         };
-        if (tokens.size() != 4) fail("expected 'FRAME down|move|up X Y', found '" + std::string(line) + "'");
+        const bool keyLine = tokens.size() >= 2 && tokens[1] == "key";
+        if (keyLine ? tokens.size() != 3 : tokens.size() != 4)
+            fail("expected 'FRAME down|move|up X Y' or 'FRAME key NAME', found '" + std::string(line) + "'");
         ScriptEvent e;
         if (!ParseNumber(tokens[0], e.frame) || e.frame < 1)
             fail("the frame '" + std::string(tokens[0]) + "' is not a whole number of 1 or more");
         if (e.frame < lastFrame)
             fail("frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame) +
                  "; frames never go back");
+        if (keyLine) {
+            e.key = KeyFromName(tokens[2]);
+            if (!e.key) fail("unknown key '" + std::string(tokens[2]) + "' (use escape)");
+            lastFrame = e.frame;
+            script._events.push_back(e);
+            continue;
+        }
         if (tokens[1] == "down")
             e.action = ePointerAction::Down;
         else if (tokens[1] == "move")
@@ -96,10 +105,19 @@ std::string PointerScript::Line(int64_t frame, ePointerAction action, glm::vec2 
     return std::to_string(frame) + " " + name + " " + number(position.x) + " " + number(position.y);
 }
 
+std::string PointerScript::Line(int64_t frame, eKey key) {
+    return std::to_string(frame) + " key " + std::string(KeyName(key));
+}
+
 void PointerScript::QueueFrame(int64_t frame, Input& input) const {
     auto it = std::lower_bound(_events.begin(), _events.end(), frame,
                                [](const ScriptEvent& e, int64_t f) { return e.frame < f; });
-    for (; it != _events.end() && it->frame == frame; ++it) input.QueuePointer(it->action, it->position);
+    for (; it != _events.end() && it->frame == frame; ++it) {
+        if (it->key)
+            input.QueueKey(*it->key);
+        else
+            input.QueuePointer(it->action, it->position);
+    }
 }
 
 }  // namespace engine::sdl

@@ -50,7 +50,7 @@ std::string RecordingHeader(const RunOptions& options) {
         header +=
             "# frame time measured (not fixed): a replay is approximate; record with --fixed-dt to replay "
             "exactly\n";
-    header += "# FRAME ACTION X Y\n";
+    header += "# FRAME ACTION X Y, or FRAME key NAME\n";
     return header;
 }
 
@@ -82,14 +82,20 @@ public:
                            std::chrono::duration<double>(world.GetTime().UnscaledTime()));
             });
         }
-        if (_recording)
+        if (_recording) {
             world.System<Input>().SetEventObserver([this](ePointerAction action, glm::vec2 position) {
                 *_recording << PointerScript::Line(_frame, action, position) << '\n';
             });
+            world.System<Input>().SetKeyObserver(
+                [this](eKey key) { *_recording << PointerScript::Line(_frame, key) << '\n'; });
+        }
     }
 
     ~Session() {
-        if (_recording) _world.System<Input>().SetEventObserver(nullptr);
+        if (_recording) {
+            _world.System<Input>().SetEventObserver(nullptr);
+            _world.System<Input>().SetKeyObserver(nullptr);
+        }
         if (_offscreen) _offscreen->AttachLog(nullptr);
         if (_window) _window->AttachLog(nullptr);
     }

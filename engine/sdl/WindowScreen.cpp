@@ -97,6 +97,8 @@ bool WindowScreen::Draw(const World& world) {
     return true;
 }
 
+void WindowScreen::Resize(int width, int height) { SDL_SetWindowSize(_impl->window.get(), width, height); }
+
 void WindowScreen::Invalidate() { _impl->lists.Invalidate(); }
 
 bool WindowScreen::WaitsForRefresh() const { return _impl->vsync; }

@@ -25,7 +25,11 @@ public:
     bool Draw(const World& world);
     // The window's picture was lost or damaged (exposed, resized, the renderer reset): the next frame is drawn.
     void Invalidate();
+    // Where window points land on the reference screen, for the window's size now.
     PointerMapping Mapping(const World& world) const;
+    // Sets the window's size in window points, as a player dragging its border would; the window system reports
+    // the change to the event pump like any resize.
+    void Resize(int width, int height);
     bool WaitsForRefresh() const;
 
 private:

@@ -14,6 +14,7 @@
 #include "engine/UI.h"
 #include "flow/FlowInGame.h"
 #include "flow/InGameFlowBehaviour.h"
+#include "ingame/BrinvaleController.h"
 #include "ingame/ForDesignersWorkLink.h"
 #include "services/AnalyticsClient.h"
 #include "ui/VfxManager.h"
@@ -188,6 +189,26 @@ bool Chain::StepUntilLoaded(const std::string& scene, int maxFrames) {
     }
     const auto& loaded = Manager().CurrentLoadedSceneName();
     return loaded && *loaded == scene;
+}
+
+ingame::BrinvaleController* LevelChain::Level() const { return w.FindObjectOfType<ingame::BrinvaleController>(); }
+
+glm::vec2 LevelChain::World(const engine::GameObject& object) const {
+    return glm::vec2(
+        engine::Camera::Main(w)->WorldToScreenPoint(engine::UIQueries::WorldPosition(*object.GetRectTransform())));
+}
+
+glm::vec2 LevelChain::Cell(int column, int row) const {
+    return World(Level()->CellBackground(column, row)->GetGameObject());
+}
+
+glm::vec2 LevelChain::RescueArea() const { return World(*w.Find("RescueArea")); }
+
+bool LevelChain::Playable() const {
+    const auto* c = Level();
+    if (!c || c->OperationStep() != ingame::eOperationStep::Playing || !c->IsInteractable() || c->IsPause) return false;
+    const engine::GameObject* under = w.System<engine::Input>().RaycastUI(RescueArea());
+    return under && under->Name() == "TouchSurface";
 }
 
 }  // namespace chaintest

@@ -17,6 +17,9 @@
 #include "tests/testkit/Harness.h"
 
 class LevelDesignData;
+namespace ingame {
+class BrinvaleController;
+}  // namespace ingame
 
 namespace chaintest {
 
@@ -80,6 +83,20 @@ public:
     bool StepUntilLoaded(const std::string& scene, int maxFrames = 120);
     // Steps until `done` holds, for at most `maxSeconds` of frames; whether it holds.
     bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
+};
+
+// A chain played on the real level scene: the level's controller, its cells and rescue area on the screen, and
+// waiting until the level takes gestures.
+struct LevelChain : Chain {
+    using Chain::Chain;
+
+    ingame::BrinvaleController* Level() const;
+    // Where a UI object of the level's world-space canvas shows on the screen.
+    glm::vec2 World(const engine::GameObject& object) const;
+    glm::vec2 Cell(int column, int row) const;
+    glm::vec2 RescueArea() const;
+    // The controller takes gestures and nothing covers the play area.
+    bool Playable() const;
 };
 
 }  // namespace chaintest

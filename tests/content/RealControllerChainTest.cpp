@@ -39,32 +39,9 @@ std::shared_ptr<LevelDesignData> TwoHarbourLevels() {
     return std::make_shared<LevelDesignData>(LevelDesignData::FromJson({{"levels", {won, failed}}}));
 }
 
-struct RealChain : Chain {
-    RealChain() : Chain(std::nullopt, TwoHarbourLevels()) {}
+struct RealChain : chaintest::LevelChain {
+    RealChain() : LevelChain(std::nullopt, TwoHarbourLevels()) {}
 
-    ingame::BrinvaleController* Level() const { return w.FindObjectOfType<ingame::BrinvaleController>(); }
-    template <class F>
-    bool StepUntil(F&& done, double maxSeconds = 10.0) {
-        for (int frame = 0; frame * testkit::Harness::kDelta < maxSeconds; ++frame) {
-            if (done()) return true;
-            h.Step();
-        }
-        return done();
-    }
-    glm::vec2 World(const engine::GameObject& object) const {
-        return glm::vec2(
-            engine::Camera::Main(w)->WorldToScreenPoint(engine::UIQueries::WorldPosition(*object.GetRectTransform())));
-    }
-    glm::vec2 Cell(int column, int row) const { return World(Level()->CellBackground(column, row)->GetGameObject()); }
-    glm::vec2 RescueArea() const { return World(*w.Find("RescueArea")); }
-    // The controller takes gestures and nothing covers the play area.
-    bool Playable() const {
-        const auto* c = Level();
-        if (!c || c->OperationStep() != ingame::eOperationStep::Playing || !c->IsInteractable() || c->IsPause)
-            return false;
-        const engine::GameObject* under = w.System<engine::Input>().RaycastUI(RescueArea());
-        return under && under->Name() == "TouchSurface";
-    }
     bool NewLevelPlayable(const engine::Ref<ingame::BrinvaleController>& previous) {
         return StepUntil([&] { return !previous && Playable(); });
     }

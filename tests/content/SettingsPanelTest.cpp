@@ -33,43 +33,24 @@ std::shared_ptr<LevelDesignData> MergeAndSharkLevel() {
     std::ifstream in(content::DefaultAssetRoot() / "LvData" / "LevelConfig.json");
     const nlohmann::json shipped = nlohmann::json::parse(in);
     nlohmann::json level = shipped["levels"][0];
-    level["largeLevelHeader"]["smallLvPositions"] = {level["largeLevelHeader"]["smallLvPositions"][0]};
+    // A copy first: a one-element brace list of a json is that json itself to some compilers, not an array.
+    const nlohmann::json firstPosition = level["largeLevelHeader"]["smallLvPositions"][0];
+    level["largeLevelHeader"]["smallLvPositions"] = nlohmann::json::array({firstPosition});
     level["largeLevelHeader"]["itemTypeDefines"] = {{{"itemType", "Ship"}, {"settingChar", "A"}},
                                                     {{"itemType", "Shark"}, {"settingChar", "S"}}};
     level["smallLevels"] = {{{"layoutText", "\t\t\nA1\tA1\tS4\n\t\t"}, {"targetItemText", "A2"}}};
-    return std::make_shared<LevelDesignData>(LevelDesignData::FromJson({{"levels", {level}}}));
+    return std::make_shared<LevelDesignData>(LevelDesignData::FromJson({{"levels", nlohmann::json::array({level})}}));
 }
 
-struct HarbourChain : Chain {
+struct HarbourChain : chaintest::LevelChain {
     explicit HarbourChain(std::optional<std::filesystem::path> folder = std::nullopt)
-        : Chain(std::move(folder), MergeAndSharkLevel()) {}
+        : LevelChain(std::move(folder), MergeAndSharkLevel()) {}
 
-    ingame::BrinvaleController* Level() const { return w.FindObjectOfType<ingame::BrinvaleController>(); }
     ui::SettingsPanel& Panel() const { return *w.FindObjectOfType<ui::SettingsPanel>(true); }
     nlohmann::json PanelSnapshot() const {
         nlohmann::json fields = nlohmann::json::object();
         Panel().Describe(fields);
         return fields;
-    }
-    bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10.0) {
-        for (int frame = 0; frame * testkit::Harness::kDelta < maxSeconds; ++frame) {
-            if (done()) return true;
-            h.Step();
-        }
-        return done();
-    }
-    glm::vec2 World(const engine::GameObject& object) const {
-        return glm::vec2(
-            engine::Camera::Main(w)->WorldToScreenPoint(engine::UIQueries::WorldPosition(*object.GetRectTransform())));
-    }
-    glm::vec2 Cell(int column, int row) const { return World(Level()->CellBackground(column, row)->GetGameObject()); }
-    glm::vec2 RescueArea() const { return World(*w.Find("RescueArea")); }
-    bool Playable() const {
-        const auto* c = Level();
-        if (!c || c->OperationStep() != ingame::eOperationStep::Playing || !c->IsInteractable() || c->IsPause)
-            return false;
-        const engine::GameObject* under = w.System<engine::Input>().RaycastUI(RescueArea());
-        return under && under->Name() == "TouchSurface";
     }
 };
 
@@ -314,6 +295,76 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     EXPECT_EQ(std::count(copies.begin(), copies.end(), before), 1) << "the first copy is not overwritten";
     EXPECT_EQ(std::count(copies.begin(), copies.end(), newPlayer), 1);
     EXPECT_EQ(FileBytes(kept[0]), before);
+}
+
+TEST(EscapeKey, OpensAndClosesThePauseMenuAndClosesOnlyTheSettingsPanelAboveIt) {
+    HarbourChain c;
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    ingame::BrinvaleController& level = *c.Level();
+    ui::OptionMenu& menu = *level.optionMenu;
+
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_TRUE(menu.GetGameObject().ActiveSelf()) << "Escape pauses";
+    EXPECT_TRUE(level.IsPause);
+    c.h.StepSeconds(0.5);
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(menu.GetGameObject().ActiveSelf()) << "and resumes";
+    EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+
+    c.h.Key(engine::eKey::Escape);
+    c.h.StepSeconds(0.5);
+    c.Press(*menu.settingsButton);
+    ASSERT_EQ(c.PanelSnapshot()["open"], true);
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_EQ(c.PanelSnapshot()["open"], false) << "Escape closes the settings panel";
+    EXPECT_TRUE(menu.GetGameObject().ActiveSelf()) << "and only the panel";
+    EXPECT_TRUE(level.IsPause);
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(menu.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); })) << "the level plays on";
+
+    // Where the pause button cannot be pressed, Escape does not pause: here over the failure's panel.
+    c.h.Drag(c.Cell(2, 1), c.RescueArea(), 4);
+    ASSERT_TRUE(c.StepUntil([&] {
+        const auto* failed = c.w.FindObjectOfType<ui::FailedResultUI>();
+        return failed && failed->retryButton && failed->retryButton->IsActiveAndEnabled();
+    }));
+    c.h.Key(engine::eKey::Escape);
+    c.h.StepSeconds(0.5);
+    EXPECT_FALSE(menu.GetGameObject().ActiveSelf()) << "no pause menu over the failure";
+}
+
+TEST(EscapeKey, OnTheTitleBacksOutOfTheStartOverQuestionThenClosesThePanel) {
+    Chain c;
+    c.Start();
+    ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour"));
+    c.h.StepSeconds(0.5);
+    c.Press(*c.Controller()->pauseHomeButton);
+    auto* title = static_cast<flow::TitleSceneBehaviour*>(nullptr);
+    for (int i = 0; i < 300 && !(title = c.w.FindObjectOfType<flow::TitleSceneBehaviour>()); ++i) c.h.Step();
+    ASSERT_NE(title, nullptr);
+    c.h.StepSeconds(0.5);
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_EQ(c.FlowName(), "FlowTitle") << "Escape on the bare title does nothing";
+
+    c.Press(*title->GetSettingsButton());
+    c.h.Step();
+    auto& panel = *c.w.FindObjectOfType<ui::SettingsPanel>(true);
+    ASSERT_TRUE(panel.IsOpen());
+    c.Press(*panel.startOverButton);
+    ASSERT_TRUE(panel.confirmRoot->ActiveInHierarchy());
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(panel.confirmRoot->ActiveInHierarchy()) << "Escape answers the question as cancel does";
+    EXPECT_TRUE(panel.IsOpen());
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(panel.IsOpen());
+    c.h.StepSeconds(0.5);
+    EXPECT_EQ(c.LogCount("[StartOver]"), 0);
+    EXPECT_FALSE(std::filesystem::exists(c.dataDir / "previous-players"));
+    c.Press(*title->GetSettingsButton());
+    c.h.Step();
+    EXPECT_TRUE(panel.IsOpen()) << "the title still answers its buttons";
 }
 
 }  // namespace

@@ -120,6 +120,46 @@ TEST_F(PointerRouting, BlockingGroupsScaleAndInputFlags) {
     EXPECT_FALSE(input.GetMouseButton(0));
 }
 
+// Reads the Escape key every frame: whether it is down, and whether this reader got to take it.
+class EscapeReader : public engine::ComponentT<EscapeReader> {
+public:
+    std::vector<std::pair<bool, bool>> frames;
+
+protected:
+    void Update() override {
+        engine::Input& input = GetWorld().System<engine::Input>();
+        const bool down = input.GetKeyDown(engine::eKey::Escape);
+        frames.emplace_back(down, input.TakeKeyDown(engine::eKey::Escape));
+    }
+};
+
+TEST_F(PointerRouting, AKeyIsDownForItsFrameTakenOnceAndSeenInOrderWithThePointer) {
+    auto& first = w.CreateGameObject("First").AddComponent<EscapeReader>();
+    auto& second = w.CreateGameObject("Second").AddComponent<EscapeReader>();
+    std::vector<std::string> seen;
+    engine::Input& input = w.System<engine::Input>();
+    input.SetEventObserver([&](engine::ePointerAction action, glm::vec2) {
+        seen.push_back(action == engine::ePointerAction::Down ? "down" : "up");
+    });
+    input.SetKeyObserver([&](engine::eKey key) { seen.emplace_back(engine::KeyName(key)); });
+    h.Step();
+    input.QueuePointer(engine::ePointerAction::Down, {10, 10});
+    h.Key(engine::eKey::Escape);
+    input.QueuePointer(engine::ePointerAction::Up, {10, 10});
+    h.Step(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "escape", "up"}));
+    ASSERT_EQ(first.frames.size(), 4u);
+    ASSERT_EQ(second.frames.size(), 4u);
+    for (size_t frame : {0u, 2u, 3u}) {
+        EXPECT_FALSE(first.frames[frame].first || second.frames[frame].first) << "frame " << frame;
+        EXPECT_FALSE(first.frames[frame].second || second.frames[frame].second) << "frame " << frame;
+    }
+    EXPECT_TRUE(first.frames[1].first && second.frames[1].first) << "both see the key down";
+    EXPECT_NE(first.frames[1].second, second.frames[1].second) << "one of them takes it";
+    EXPECT_EQ(engine::KeyFromName("escape"), engine::eKey::Escape);
+    EXPECT_EQ(engine::KeyFromName("Escape"), std::nullopt);
+}
+
 TEST(Preferences, SurviveARestartOnceSavedAndIgnoreADamagedFile) {
     testkit::TempDir dir;
     {

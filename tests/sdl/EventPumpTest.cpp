@@ -1,14 +1,18 @@
-// The window system's events as the game receives them: pause and resume, quit, and the pointer in reference
-// pixels. Events are put into SDL's real queue and drained by the pump the window uses.
+// The window system's events as the game receives them: pause and resume, quit, the Escape key, and the pointer
+// in reference pixels, also in a resized window. Events are put into SDL's real queue and drained by the pump the
+// window uses.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/sdl/EventInjector.h"
 #include "engine/sdl/EventPump.h"
 #include "engine/sdl/Runner.h"
+#include "engine/sdl/WindowScreen.h"
 #include "tests/sdl/Notifications.h"
 #include "tests/sdl/SceneKit.h"
 #include "tests/testkit/Harness.h"
@@ -127,6 +131,37 @@ TEST_F(PumpFixture, FirstFingerIsThePointerAndOthersAreIgnored) {
     EXPECT_TRUE(input.GetMouseButtonUp());
 }
 
+TEST_F(PumpFixture, EscapeOrTheBackButtonIsOneEscapePressAndRepeatsOrOtherKeysAreNone) {
+    const auto raw = [](SDL_Keycode sym) {
+        return [sym] {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = sym;
+            return SDL_PushEvent(&e) == 1;
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> press;
+        bool escape;
+    } cases[] = {
+        {"Escape", [] { return sdl::EventInjector::Key(eKey::Escape); }, true},
+        {"a phone's back button", raw(SDLK_AC_BACK), true},
+        {"Escape held down, repeating", [] { return sdl::EventInjector::Key(eKey::Escape, true); }, false},
+        {"another key", raw(SDLK_a), false},
+    };
+    Input& input = GetWorld().System<Input>();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.press()) << c.what;
+        _pump.Pump({});
+        GetWorld().Step(1.0 / 60);
+        EXPECT_EQ(input.GetKeyDown(eKey::Escape), c.escape) << c.what;
+        GetWorld().Step(1.0 / 60);
+        EXPECT_FALSE(input.GetKeyDown(eKey::Escape)) << c.what << ": down for its own frame only";
+    }
+}
+
 // Acts as the desktop inside a windowed run: clicks at a window point on one frame, closes the window later.
 class Desktop : public ComponentT<Desktop> {
 public:
@@ -172,6 +207,56 @@ TEST(WindowRun, MouseClicksAButtonAndClosingTheWindowQuitsCleanly) {
     EXPECT_TRUE(result.quitByRequest);
     EXPECT_EQ(result.framesRun, 5);
     EXPECT_EQ(notifications->received, std::vector<std::string>{"quit"});
+}
+
+TEST(WindowResize, APointerAtTheButtonsLetterboxedPlaceClicksItAndTheBarsClickNothing) {
+    sdltest::UseOffscreenWindows();
+    testkit::Harness harness;
+    World& world = harness.World();
+    Button* button = nullptr;
+    world.RegisterScene("Resize", [&](World& w, Scene&) {
+        Canvas& canvas = sdltest::AddOverlayCanvas(w, "Canvas");
+        // Near the top-left corner, where a stretched picture would miss it: centre (140, 1775).
+        button = &sdltest::AddImage(w, "CornerButton", canvas.GetTransform(), {40, 1700, 200, 150}, {1, 1, 1, 1})
+                      .GetGameObject()
+                      .AddComponent<Button>();
+    });
+    world.LoadScene("Resize");
+    int clicks = 0;
+    auto subscription = button->OnClickAsObservable()->Subscribe([&](Unit) { ++clicks; });
+    sdl::WindowScreen screen(540, 960, "Brinvale", sdltest::Fonts());
+    sdl::EventPump pump(world);
+    const struct {
+        const char* what;
+        glm::ivec2 size;
+        // The button's centre in window points, and a point beside the picture (or, without bars, beside the button).
+        glm::vec2 onButton;
+        glm::vec2 besides;
+    } cases[] = {
+        // Half scale, 230 points of bar on either side.
+        {"wide", {1000, 960}, {300, 73}, {100, 73}},
+        // Half scale, 220 points of bar above and below.
+        {"tall", {540, 1400}, {70, 293}, {70, 100}},
+        {"full size", {1080, 1920}, {140, 145}, {600, 145}},
+        // A quarter: 270 x 480 of picture in the middle of 600 x 480.
+        {"small and wide", {600, 480}, {200, 36}, {50, 36}},
+    };
+    for (const auto& c : cases) {
+        screen.Resize(c.size.x, c.size.y);
+        pump.Pump(screen.Mapping(world));
+        EXPECT_TRUE(pump.TakeRepaint()) << c.what << ": a resize redraws the window";
+        const sdl::PointerMapping mapping = screen.Mapping(world);
+        EXPECT_EQ(mapping.windowSize, glm::vec2(c.size)) << c.what;
+        for (const glm::vec2 at : {c.onButton, c.besides}) {
+            ASSERT_TRUE(sdl::EventInjector::Mouse(ePointerAction::Down, at));
+            ASSERT_TRUE(sdl::EventInjector::Mouse(ePointerAction::Up, at));
+            pump.Pump(mapping);
+            world.Step(1.0 / 60);
+        }
+        EXPECT_EQ(clicks, 1) << c.what;
+        clicks = 0;
+        EXPECT_TRUE(screen.Draw(world)) << c.what;
+    }
 }
 
 TEST(HeadlessRun, StopRequestEndsTheRunWithOneQuitNotification) {

@@ -1,4 +1,5 @@
-// The scripted finger: its line format, its errors, and a headless run whose script clicks a button.
+// The scripted finger: its line format (pointer and key lines), its errors, and a headless run whose script clicks a
+// button and presses a key.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -37,6 +38,20 @@ TEST(PointerScript, ReadsWhatEditorsAndSpreadsheetsWrite) {
     EXPECT_EQ(script.Events()[1].frame, 3);
 }
 
+TEST(PointerScript, KeyLinesPressAKeyAndWriteBackAsTheyRead) {
+    const auto script = sdl::PointerScript::Parse("2 down 5 5\n2 key escape # back out\n+3 key  escape\n", "keys.txt");
+    ASSERT_EQ(script.Events().size(), 3u);
+    EXPECT_FALSE(script.Events()[0].key);
+    EXPECT_EQ(script.Events()[1].key, eKey::Escape);
+    EXPECT_EQ(script.Events()[1].frame, 2);
+    EXPECT_EQ(script.Events()[2].frame, 3);
+    EXPECT_EQ(sdl::PointerScript::Line(12, eKey::Escape), "12 key escape");
+    const auto again = sdl::PointerScript::Parse(sdl::PointerScript::Line(12, eKey::Escape), "line.txt");
+    ASSERT_EQ(again.Events().size(), 1u);
+    EXPECT_EQ(again.Events()[0].key, eKey::Escape);
+    EXPECT_EQ(again.Events()[0].frame, 12);
+}
+
 TEST(PointerScript, MalformedLineIsOneErrorNamingFileAndLine) {
     const struct {
         const char* text;
@@ -56,6 +71,11 @@ TEST(PointerScript, MalformedLineIsOneErrorNamingFileAndLine) {
          "1 up 1 2\n",
          "s.txt:1: the frame"},
         {"5 down 1 1\n\n4 up 1 1\n", "s.txt:3: frame 4 comes after frame 5"},
+        {"1 key enter\n", "s.txt:1: unknown key 'enter' (use escape)"},
+        {"1 key\n", "s.txt:1: expected 'FRAME down|move|up X Y' or 'FRAME key NAME'"},
+        {"1 key escape 5\n", "s.txt:1: expected"},
+        {"0 key escape\n", "s.txt:1: the frame '0'"},
+        {"3 key escape\n2 key escape\n", "s.txt:2: frame 2 comes after frame 3"},
     };
     for (const auto& c : cases) {
         try {
@@ -80,7 +100,8 @@ TEST(PointerScript, HeadlessRunClicksTheButtonTheScriptTaps) {
                            "5 down 100 100\n6 up 100 100\n"
                            "# press, slide off and release outside: no click\n"
                            "8 down 540 960\n9 move 900 1500\n10 up 900 1500\n"
-                           "12 down 600 1000\n13 up 600 1000\n";
+                           "12 down 600 1000\n13 up 600 1000\n"
+                           "14 key escape\n";
     testkit::Harness harness;
     World& world = harness.World();
     Button* button = nullptr;
@@ -93,6 +114,8 @@ TEST(PointerScript, HeadlessRunClicksTheButtonTheScriptTaps) {
     std::vector<int64_t> clickFrames;
     auto subscription =
         button->OnClickAsObservable()->Subscribe([&](Unit) { clickFrames.push_back(world.GetTime().FrameCount()); });
+    std::vector<int64_t> keyFrames;
+    world.System<Input>().SetKeyObserver([&](eKey) { keyFrames.push_back(world.GetTime().FrameCount()); });
 
     sdl::RunOptions options;
     options.headless = true;
@@ -101,6 +124,7 @@ TEST(PointerScript, HeadlessRunClicksTheButtonTheScriptTaps) {
     options.script = sdl::PointerScript::Load(path);
     sdl::Runner(options).Run(world);
     EXPECT_EQ(clickFrames, (std::vector<int64_t>{3, 13}));
+    EXPECT_EQ(keyFrames, std::vector<int64_t>{14}) << "the key reaches the game in its frame";
 }
 
 }  // namespace

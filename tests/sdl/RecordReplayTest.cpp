@@ -24,7 +24,7 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Counts the clicks of its button into its label and wanders by the world's random numbers.
+// Counts the clicks of its button into its label and wanders by the world's random numbers, and far on Escape.
 class ClickCounter : public ComponentT<ClickCounter> {
 public:
     Ref<Text> label;
@@ -37,6 +37,7 @@ protected:
     }
     void Update() override {
         if (GetWorld().System<Input>().GetMouseButton()) _drift += GetWorld().GetRandom().Range(0, 10);
+        if (GetWorld().System<Input>().GetKeyDown(eKey::Escape)) _drift += 1000;
     }
 
 private:
@@ -44,7 +45,7 @@ private:
     int _drift = 0;
 };
 
-// Plays the desktop in a windowed run: a press, a drag and a click with the mouse, in window points.
+// Plays the desktop in a windowed run: a press, a drag and a click with the mouse, in window points, and Escape.
 class MousePlayer : public ComponentT<MousePlayer> {
 public:
     bool active = false;
@@ -58,6 +59,7 @@ protected:
         if (frame >= 4 && frame < 8)
             sdl::EventInjector::Mouse(ePointerAction::Move, centre + glm::vec2(3.0f * static_cast<float>(frame), 0));
         if (frame == 8) sdl::EventInjector::Mouse(ePointerAction::Up, centre + glm::vec2(1, 0));
+        if (frame == 10) sdl::EventInjector::Key(eKey::Escape);
         if (frame == 12) {
             sdl::EventInjector::Mouse(ePointerAction::Down, centre);
             sdl::EventInjector::Mouse(ePointerAction::Up, centre);
@@ -116,6 +118,7 @@ TEST_F(RecordReplay, WindowSessionWithFixedFrameTimeReplaysHeadlessToTheSameSnap
     // Window points land on the reference screen at twice their size, y up; each event on the frame it arrived.
     EXPECT_NE(recording.find("\n4 down 540 958\n5 move 564 960\n"), std::string::npos) << recording;
     EXPECT_NE(recording.find("\n13 down 540 960\n13 up 540 960\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find("\n11 key escape\n"), std::string::npos) << recording;
 
     testkit::Harness replay;
     BuildScene(replay.World(), false);

@@ -64,6 +64,11 @@ void Harness::PointerUp(glm::vec2 screen) {
     Step();
 }
 
+void Harness::Key(engine::eKey key) {
+    _world->System<engine::Input>().QueueKey(key);
+    Step();
+}
+
 void Harness::Tap(glm::vec2 screen) {
     PointerDown(screen);
     PointerUp(screen);

@@ -52,6 +52,8 @@ public:
     void PointerUp(glm::vec2 screen);
     // Down at `from`, moves over `frames` frames to `to`, up there.
     void Drag(glm::vec2 from, glm::vec2 to, int frames = 6);
+    // A key pressed, as the keyboard would, in the next frame (stepped).
+    void Key(engine::eKey key);
 
 private:
     ErrorWatch _errors;  // before the world: it sees what the world's construction logs
