@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "app/QuitSignal.h"
 #include "content/GameContent.h"
@@ -13,6 +14,9 @@
 #include "engine/sdl/PointerScript.h"
 #include "engine/sdl/Runner.h"
 #include "monkey/Monkey.h"
+#ifdef __EMSCRIPTEN__
+#include "web/BrowserRun.h"
+#endif
 
 namespace {
 
@@ -163,7 +167,7 @@ int main(int argc, char** argv) {
         return Fail(kExitFailure, "the log file '" + logFile + "' cannot be opened for writing");
 
     try {
-        engine::sdl::Runner runner(run);
+        auto runner = std::make_unique<engine::sdl::Runner>(run);
         engine::WorldOptions options;
         options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
         options.assetRoot = assetDir.empty() ? content::DefaultAssetRoot() : std::filesystem::path(assetDir);
@@ -171,16 +175,23 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.logSinks.push_back(engine::Log::StdoutSink());
         if (!logFile.empty()) options.logSinks.push_back(engine::Log::FileSink(logFile));
+#ifdef __EMSCRIPTEN__
+        options.dataWritten = &web::StoreDataFile;
+#endif
         if (monkey) monkey::PrepareDataFolder(options.dataDir, static_cast<int>(monkeySeed % 40));
-        engine::World world(options);
-        content::RegisterContent(world);
-        content::StartGame(world);
+        auto world = std::make_unique<engine::World>(options);
+        content::RegisterContent(*world);
+        content::StartGame(*world);
         monkey::Monkey* player = nullptr;
         if (monkey) {
-            player = &world.System<monkey::Monkey>();
+            player = &world->System<monkey::Monkey>();
             player->Start(monkeySeed);
         }
-        runner.Run(world);
+#ifdef __EMSCRIPTEN__
+        // The page's animation frames run the game from here on; main returns and the page lives on.
+        web::RunInBrowser(std::move(runner), std::move(world));
+#else
+        runner->Run(*world);
         if (player) {
             for (const std::string& finding : player->Figures().findings)
                 std::printf("monkey finding: seed %llu %s\n", static_cast<unsigned long long>(monkeySeed),
@@ -188,6 +199,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", player->Summary().c_str());
             if (!player->Figures().Clean()) return kExitMonkeyFound;
         }
+#endif
     } catch (const engine::sdl::NoDisplayError& e) {
         return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");
     } catch (const std::exception& e) {

@@ -298,20 +298,16 @@ StageSolution SolveStage(const StagePuzzle& puzzle, int64_t positionLimit) {
     return SolveSplit(puzzle, positionLimit);
 }
 
-bool HasWinLeft(const StagePuzzle& puzzle, const PuzzlePosition& position) {
-    constexpr int64_t kLimit = 4'000'000;
+bool HasWinLeft(const StagePuzzle& puzzle, const PuzzlePosition& position, int64_t positionLimit) {
     if (puzzle.IsWon(position)) return true;
-    if (!position.marksShown) {
-        Search search{puzzle, kLimit, false, true, {}, {}};
-        search.Run(StartNode(position));
-        return search.firstWin >= 0;
-    }
+    const auto winLeft = [positionLimit](const StagePuzzle& part, const PuzzlePosition& from) {
+        Search search{part, positionLimit, false, true, {}, {}};
+        search.Run(StartNode(from));
+        return search.firstWin >= 0 || !search.complete;
+    };
+    if (!position.marksShown) return winLeft(puzzle, position);
     std::map<eMergeItemType, std::vector<int>> targetsOf;
-    for (const auto& [type, part] : SplitByType(puzzle, position, targetsOf)) {
-        if (part.targets.empty()) continue;
-        Search search{part, kLimit, false, true, {}, {}};
-        search.Run(StartNode(part.start));
-        if (search.firstWin < 0) return false;
-    }
+    for (const auto& [type, part] : SplitByType(puzzle, position, targetsOf))
+        if (!part.targets.empty() && !winLeft(part, part.start)) return false;
     return true;
 }

@@ -40,5 +40,7 @@ StageSolution SolveStage(const StagePuzzle& puzzle, int64_t positionLimit = 4'00
 // split search right and to measure what it saves.
 StageSolution SolveStageWhole(const StagePuzzle& puzzle, int64_t positionLimit = 4'000'000);
 
-// Whether a win is still left from the position; stops at the first win it finds.
-bool HasWinLeft(const StagePuzzle& puzzle, const PuzzlePosition& position);
+// Whether a win is still left from the position; stops at the first win it finds. A search that reaches
+// positionLimit positions (per item type when types are searched apart) without an answer counts as a win left:
+// only a search that has seen every position says there is none.
+bool HasWinLeft(const StagePuzzle& puzzle, const PuzzlePosition& position, int64_t positionLimit = 200'000);

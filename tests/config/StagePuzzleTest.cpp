@@ -50,4 +50,17 @@ TEST(StagePuzzle, NoWinIsLeftOnceTheWantedItemIsGone) {
     EXPECT_FALSE(HasWinLeft(puzzle, p));
 }
 
+// Two canoes make one sailboat, never the speedboat asked for; a search cut short cannot tell, so it says a win
+// may be left rather than tell a player wrongly that there is none.
+TEST(StagePuzzle, ASearchStoppedAtItsLimitLeavesTheWinOpen) {
+    StagePuzzle puzzle = Puzzle();
+    puzzle.targets = {{eMergeItemType::Ship, 2}};
+    for (const bool marksShown : {true, false}) {
+        SCOPED_TRACE(marksShown ? "marks shown" : "no marks yet");
+        puzzle.start.marksShown = marksShown;
+        EXPECT_FALSE(HasWinLeft(puzzle, puzzle.start));
+        EXPECT_TRUE(HasWinLeft(puzzle, puzzle.start, 1));
+    }
+}
+
 }  // namespace

@@ -31,7 +31,11 @@ int64_t LoadedToken(const std::filesystem::path& dataDir) {
 }  // namespace
 
 TEST(SaveKill, ProcessKilledWhileSavingLeavesTheLastReportedSaveOrTheOneInFlight) {
+    // At least this many kills, and more while any part of a save has been hit too rarely to count: a loaded
+    // machine stretches the sleeps, so where the kills land shifts, not whether a save survives them.
     constexpr int Kills = 300;
+    constexpr int MostKills = 10 * Kills;
+    constexpr int EnoughOfEach = Kills / 20;
     testkit::TempDir dir;
     {
         engine::World world(engine::WorldOptions{.dataDir = dir.Path()});
@@ -47,7 +51,11 @@ TEST(SaveKill, ProcessKilledWhileSavingLeavesTheLastReportedSaveOrTheOneInFlight
     int cutMidWrite = 0;
     int inFlightSaveKept = 0;
     int inFlightSaveLost = 0;
-    for (int kill = 0; kill < Kills; ++kill) {
+    int kill = 0;
+    const auto spreadIsThin = [&] {
+        return std::min({cutMidWrite, inFlightSaveKept, inFlightSaveLost}) <= EnoughOfEach;
+    };
+    for (; kill < Kills || (spreadIsThin() && kill < MostKills); ++kill) {
         int pipeEnds[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
         const pid_t child = ::fork();
@@ -83,7 +91,7 @@ TEST(SaveKill, ProcessKilledWhileSavingLeavesTheLastReportedSaveOrTheOneInFlight
         onDisk = loaded;
     }
     // The kills landed all over a save: inside the write, and on both sides of the moment it takes effect.
-    EXPECT_GT(cutMidWrite, Kills / 20);
-    EXPECT_GT(inFlightSaveKept, Kills / 20);
-    EXPECT_GT(inFlightSaveLost, Kills / 20);
+    EXPECT_GT(cutMidWrite, EnoughOfEach) << "after " << kill << " kills";
+    EXPECT_GT(inFlightSaveKept, EnoughOfEach) << "after " << kill << " kills";
+    EXPECT_GT(inFlightSaveLost, EnoughOfEach) << "after " << kill << " kills";
 }
