@@ -1,5 +1,6 @@
 // brinvale: plays the game in a window, or headless with a software renderer and no display.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "app/QuitSignal.h"
+#include "bot/PlayerBot.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
 #include "engine/sdl/BackendError.h"
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
         assetDir;
     int64_t screenshotEvery = 0;
     int64_t dumpEvery = 0;
+    bool autoplay = false;
+    int autoplayLevels = 0;
     uint64_t monkeySeed = 0;
     app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound");
     auto* framesOpt =
@@ -92,11 +96,28 @@ int main(int argc, char** argv) {
                    "Write every pointer event and key press the game receives to FILE, as a script");
     auto* scriptOpt =
         app.add_option("--script", scriptFile, "Play pointer events and key presses from FILE (format below)");
+    auto* autoplayOpt = app.add_flag("--autoplay", autoplay,
+                                     "Let the player bot play: it reads the screen, plans each stage with the "
+                                     "stage solver and plays by pointer events only")
+                            ->excludes(scriptOpt);
+    app.add_option("--autoplay-levels", autoplayLevels,
+                   "With --autoplay: quit with status 0 once N levels are won (default: play until quit)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int n = 0;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+                if (ec != std::errc() || end != text.data() + text.size() || n < 1)
+                    return "'" + text + "' is not a number of levels (a whole number, 1 or more)";
+                return {};
+            },
+            "N"))
+        ->needs(autoplayOpt);
     auto* monkeyOpt = app.add_option("--monkey", monkeySeed,
                                      "Random play seeded by SEED, looking for faults (3000 frames unless --frames "
                                      "or --seconds; the run starts at a level the seed picks when the data folder "
                                      "is new); prints one 'monkey ...' summary line, exit status 4 on a fault")
-                          ->excludes(scriptOpt);
+                          ->excludes(scriptOpt)
+                          ->excludes(autoplayOpt);
     app.add_option("--log", logFile, "Also append log lines to FILE");
     app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
     app.add_option("--emoji-font", emojiFont,
@@ -182,23 +203,30 @@ int main(int argc, char** argv) {
         auto world = std::make_unique<engine::World>(options);
         content::RegisterContent(*world);
         content::StartGame(*world);
-        monkey::Monkey* player = nullptr;
+        [[maybe_unused]] monkey::Monkey* monkeyPlayer = nullptr;
         if (monkey) {
-            player = &world->System<monkey::Monkey>();
-            player->Start(monkeySeed);
+            monkeyPlayer = &world->System<monkey::Monkey>();
+            monkeyPlayer->Start(monkeySeed);
+        }
+        [[maybe_unused]] bot::PlayerBot* player = nullptr;
+        if (autoplay) {
+            player = &world->System<bot::PlayerBot>();
+            player->Start({.levels = autoplayLevels});
         }
 #ifdef __EMSCRIPTEN__
         // The page's animation frames run the game from here on; main returns and the page lives on.
         web::RunInBrowser(std::move(runner), std::move(world));
 #else
         runner->Run(*world);
-        if (player) {
-            for (const std::string& finding : player->Figures().findings)
+        if (monkeyPlayer) {
+            for (const std::string& finding : monkeyPlayer->Figures().findings)
                 std::printf("monkey finding: seed %llu %s\n", static_cast<unsigned long long>(monkeySeed),
                             finding.c_str());
-            std::printf("%s\n", player->Summary().c_str());
-            if (!player->Figures().Clean()) return kExitMonkeyFound;
+            std::printf("%s\n", monkeyPlayer->Summary().c_str());
+            if (!monkeyPlayer->Figures().Clean()) return kExitMonkeyFound;
         }
+        // A bot that gave up has said why, in one line on the error channel.
+        if (player && !player->Failure().empty()) return kExitFailure;
 #endif
     } catch (const engine::sdl::NoDisplayError& e) {
         return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");

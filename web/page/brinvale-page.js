@@ -210,7 +210,10 @@
     printErr(line) {
       console.warn(line);
       // The game's own failures are one line "brinvale: ..."; they end the run.
-      if (/^brinvale: /.test(line)) showError("The game stopped", "Reload the page to play again.", line.slice(10));
+      if (/^brinvale: /.test(line)) {
+        if (state.status === "running") showError("The game stopped", "Reload the page to play again.", line.slice(10));
+        else showError("The game cannot start", "Reload the page to try again.", line.slice(10));
+      }
     },
     setStatus(text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
