@@ -62,6 +62,8 @@ void Monkey::Tick(engine::eFramePhase phase) {
         // As the window tells the game when another window takes the focus and gives it back.
         if (step.unfocus || step.refocus)
             _world.NotifyApplicationPause(step.unfocus);
+        else if (step.escape)
+            input.QueueKey(engine::eKey::Escape);
         else
             input.QueuePointer(step.action, step.at);
         _plan.pop_front();
@@ -184,6 +186,9 @@ void Monkey::Plan(int64_t frame) {
     } else if (roll < 0.60 && !buttons.empty()) {
         const glm::vec2 at = InRect(pick(buttons));
         PlanPress(frame, at, at, Between(0, 8), 0, 0);
+    } else if (roll >= 0.97) {
+        _plan.push_back({frame, {}, {}, false, false, true});
+        _nextAction = frame + 1;
     } else if (roll < 0.70 && !items.empty()) {
         const glm::vec2 at = InRect(pick(items));
         PlanPress(frame, at, at, Between(0, 12), 0, 0);

@@ -58,13 +58,14 @@ public:
     std::string Summary() const;
 
 private:
-    // A pointer event, or the window losing (`unfocus`) or regaining (`refocus`) its focus.
+    // A pointer event, the window losing (`unfocus`) or regaining (`refocus`) its focus, or the Escape key.
     struct Step {
         int64_t frame;
         engine::ePointerAction action;
         glm::vec2 at;
         bool unfocus = false;
         bool refocus = false;
+        bool escape = false;
     };
     void Look(int64_t frame);
     void Plan(int64_t frame);
