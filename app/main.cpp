@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "app/QuitSignal.h"
 #include "content/GameContent.h"
@@ -12,6 +13,9 @@
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/PointerScript.h"
 #include "engine/sdl/Runner.h"
+#ifdef __EMSCRIPTEN__
+#include "web/BrowserRun.h"
+#endif
 
 namespace {
 
@@ -141,7 +145,7 @@ int main(int argc, char** argv) {
         return Fail(kExitFailure, "the log file '" + logFile + "' cannot be opened for writing");
 
     try {
-        engine::sdl::Runner runner(run);
+        auto runner = std::make_unique<engine::sdl::Runner>(run);
         engine::WorldOptions options;
         options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
         options.assetRoot = assetDir.empty() ? content::DefaultAssetRoot() : std::filesystem::path(assetDir);
@@ -149,10 +153,18 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.logSinks.push_back(engine::Log::StdoutSink());
         if (!logFile.empty()) options.logSinks.push_back(engine::Log::FileSink(logFile));
-        engine::World world(options);
-        content::RegisterContent(world);
-        content::StartGame(world);
-        runner.Run(world);
+#ifdef __EMSCRIPTEN__
+        options.dataWritten = &web::StoreDataFile;
+#endif
+        auto world = std::make_unique<engine::World>(options);
+        content::RegisterContent(*world);
+        content::StartGame(*world);
+#ifdef __EMSCRIPTEN__
+        // The page's animation frames run the game from here on; main returns and the page lives on.
+        web::RunInBrowser(std::move(runner), std::move(world));
+#else
+        runner->Run(*world);
+#endif
     } catch (const engine::sdl::NoDisplayError& e) {
         return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");
     } catch (const std::exception& e) {

@@ -12,6 +12,17 @@ function(brinvale_warnings target)
   endif()
 endfunction()
 
+# Static builds of the SDL libraries (the browser build's) export only their "-static" targets; the game links the
+# plain names.
+macro(brinvale_static_sdl_aliases)
+  foreach(lib SDL2 SDL2_ttf SDL2_image SDL2_mixer)
+    if(NOT TARGET ${lib}::${lib} AND TARGET ${lib}::${lib}-static)
+      set_target_properties(${lib}::${lib}-static PROPERTIES IMPORTED_GLOBAL TRUE)
+      add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
+    endif()
+  endforeach()
+endmacro()
+
 # brinvale_module(name [DEPENDS other...]): a static library from the sources of folder <name>.
 function(brinvale_module name)
   cmake_parse_arguments(M "" "" "DEPENDS" ${ARGN})

@@ -1,7 +1,6 @@
 #include "config/LevelDesignData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
 #include "config/Utf16Text.h"
+#include "engine/FloatText.h"
 #include "engine/Log.h"
 
 using namespace config;
@@ -46,11 +46,7 @@ std::u16string ReadText(JsonObjectReader& reader, std::string_view key) {
 }
 
 // Floats written as their shortest form, so that 0.1f reads "0.1" in the asset and not 0.10000000149011612.
-nlohmann::json FloatJson(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::stod(std::string(buffer, result.ptr));
-}
+nlohmann::json FloatJson(float value) { return std::stod(engine::ShortestFloatText(value)); }
 
 nlohmann::json Vec3Json(const glm::vec3& v) {
     return nlohmann::json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)});

@@ -1,6 +1,5 @@
 #include "engine/Describe.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -9,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/FloatText.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
@@ -19,10 +19,7 @@ namespace describe {
 
 nlohmann::json Number(float value) {
     if (!std::isfinite(value)) return nullptr;
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(ShortestFloatText(value).c_str(), nullptr);
 }
 
 nlohmann::json Vector(const glm::vec2& v) { return {Number(v.x), Number(v.y)}; }

@@ -92,6 +92,12 @@ void Preferences::Save() {
         return;
     }
     _dirty = false;
+    if (_written) _written(_file);
+}
+
+Preferences& Preferences::AttachWritten(std::function<void(const std::filesystem::path&)> written) {
+    _written = std::move(written);
+    return *this;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // object is set aside ("prefs.json.unreadable") with one log line and the store starts empty; a temporary file
 // left by an interrupted save is removed.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ public:
     void DeleteKey(const std::string& key);
     // Writes the store to disk (temporary file, flushed, then renamed). Failures are logged, never raised.
     void Save();
+    // Told with the file's path after every Save() that wrote it.
+    Preferences& AttachWritten(std::function<void(const std::filesystem::path&)> written);
 
 private:
     // The file is read on first use, so that what it says about a damaged file reaches the log's sinks.
@@ -34,6 +37,7 @@ private:
     mutable std::map<std::string, std::string> _values;
     mutable bool _loaded = false;
     bool _dirty = false;
+    std::function<void(const std::filesystem::path&)> _written;
 };
 
 }  // namespace engine

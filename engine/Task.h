@@ -13,7 +13,6 @@
 // one raises TaskCanceledError at its next co_await. A task awaiting a cancelled task gets TaskCanceledError at
 // its co_await on the next frame. Cancellation is never reported as an unobserved error.
 #include <any>
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -23,6 +22,7 @@
 
 #include "engine/AsyncOperation.h"
 #include "engine/Component.h"
+#include "engine/Coroutine.h"
 
 namespace engine {
 

@@ -24,6 +24,7 @@ World::World(WorldOptions options) : _options(std::move(options)), _random(_opti
     _resources.SetFallbackAssetRoot(_options.fallbackAssetRoot);
     _preferences = std::make_unique<Preferences>(
         _options.dataDir.empty() ? std::filesystem::path{} : _options.dataDir / "prefs.json", _log);
+    _preferences->AttachWritten([this](const std::filesystem::path& file) { DataWritten(file); });
     // The per-frame systems tick in a fixed order, whatever the game happens to use first.
     System<Input>();
     InstallFrameStreams(*this);
@@ -79,6 +80,8 @@ const std::string& World::DeviceId() {
         if (!file.empty()) {
             if (const std::string error = ReplaceFileContents(file, _deviceId + "\n"); !error.empty())
                 _log.Error("[DeviceId] " + error + "; the device identifier lasts for this run only");
+            else
+                DataWritten(file);
         }
     }
     return _deviceId;
@@ -645,6 +648,15 @@ void World::Step(double unscaledDelta) {
         } catch (...) {
             ReportException(std::current_exception(), "scene unload completion of " + u.name);
         }
+    }
+}
+
+void World::DataWritten(const std::filesystem::path& file) {
+    if (!_options.dataWritten) return;
+    try {
+        _options.dataWritten(file);
+    } catch (...) {
+        ReportException(std::current_exception(), "storing " + file.string());
     }
 }
 

@@ -49,6 +49,9 @@ struct WorldOptions {
     std::vector<Log::Sink> logSinks;
     // Where an asset that assetRoot lacks is found instead (empty: nowhere).
     std::filesystem::path fallbackAssetRoot;
+    // Told after a file in the data folder was written for good (a save committed, the preferences, the device
+    // identifier): a platform that keeps the folder elsewhere (the browser's storage) copies it there then.
+    std::function<void(const std::filesystem::path&)> dataWritten;
 };
 
 class SceneLoadError : public std::runtime_error {
@@ -70,6 +73,8 @@ public:
     Resources& GetResources() { return _resources; }
     Preferences& GetPreferences() { return *_preferences; }
     const std::filesystem::path& DataDir() const { return _options.dataDir; }
+    // Reports that `file` in the data folder now holds what was written (see WorldOptions::dataWritten).
+    void DataWritten(const std::filesystem::path& file);
     float ScreenWidth() const { return _options.screenWidth; }
     float ScreenHeight() const { return _options.screenHeight; }
     // A stable identifier of this device (kept in the data directory) and the platform's name.

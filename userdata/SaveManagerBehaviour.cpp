@@ -53,7 +53,10 @@ void SaveManagerBehaviour::FlushUserData() {
         if (!record) throw std::logic_error("the registered player data cannot be serialized");
         const std::string json = record->ToJson();
         WorldLog().Info("[SAVE_JSON]" + json);
-        if (_saveFile) _saveFile->WriteString(Define::UserData::MustBeNotRename::JsonKey, json);
+        if (_saveFile) {
+            _saveFile->WriteString(Define::UserData::MustBeNotRename::JsonKey, json);
+            GetWorld().DataWritten(_saveFile->Path());
+        }
     } catch (const std::exception& e) {
         ReportError(e.what());
     } catch (...) {

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+
+#include "engine/FloatText.h"
 
 namespace engine::sdl {
 
@@ -27,9 +30,13 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 template <class T>
 bool ParseNumber(std::string_view token, T& value) {
     if (token.size() > 1 && token[0] == '+' && token[1] != '-' && token[1] != '+') token.remove_prefix(1);
-    const char* end = token.data() + token.size();
-    auto [ptr, ec] = std::from_chars(token.data(), end, value);
-    return ec == std::errc() && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        return ParseFloatText(token, value);
+    } else {
+        const char* end = token.data() + token.size();
+        auto [ptr, ec] = std::from_chars(token.data(), end, value);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 }  // namespace
@@ -96,11 +103,7 @@ PointerScript PointerScript::Load(const std::filesystem::path& path) {
 }
 
 std::string PointerScript::Line(int64_t frame, ePointerAction action, glm::vec2 position) {
-    const auto number = [](float v) {
-        char text[32];
-        const auto result = std::to_chars(text, text + sizeof(text), v);
-        return std::string(text, result.ptr);
-    };
+    const auto number = [](float v) { return ShortestFloatText(v); };
     const char* name = action == ePointerAction::Down ? "down" : action == ePointerAction::Move ? "move" : "up";
     return std::to_string(frame) + " " + name + " " + number(position.x) + " " + number(position.y);
 }

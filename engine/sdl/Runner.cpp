@@ -62,6 +62,10 @@ void Pace(Clock::time_point frameStart) {
 // Sleeps until an event is queued (and leaves it there) or `seconds` have passed.
 void WaitForEvent(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000.0))); }
 
+bool EventQueued() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
+
+}  // namespace
+
 // One run of a world on the runner's screen.
 class Session {
 public:
@@ -103,59 +107,70 @@ public:
     Session& operator=(const Session&) = delete;
 
     RunResult Loop() {
-        RunResult result;
-        Input& input = _world.System<Input>();
-        Clock::time_point last = Clock::now();
-        bool quit = false;
-        // Frames of fixed length keep stepping every frame, so that a recording of them replays exactly.
-        const bool mayWait = _window && !_options.fixedDeltaInWindow;
-        IdleWait idle;
-        double wait = 0;
-        for (int64_t frame = 1; _options.frames == 0 || frame <= _options.frames; ++frame) {
-            _frame = frame;
-            if (wait > 0) {
-                WaitForEvent(wait);
-                const Clock::time_point woke = Clock::now();
-                if (const double slept = IdleWait::CatchUp(std::chrono::duration<double>(woke - last).count());
-                    slept > 0) {
-                    _world.Step(slept);
-                    last =
-                        woke - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFramePeriod));
-                }
-            }
-            if (_pump && _pump->Pump(_window->Mapping(_world))) quit = true;
-            if (_options.stopRequested && _options.stopRequested()) quit = true;
-            if (quit || _world.QuitRequested()) break;
-            if (_options.script) _options.script->QueueFrame(frame, input);
-            const Clock::time_point now = Clock::now();
-            double delta = _options.fixedDelta;
-            if (_window && !_options.fixedDeltaInWindow && frame > 1)
-                delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
-            last = now;
-            _world.Step(delta);
-            result.framesRun = frame;
-            const bool shot = _options.screenshotEvery > 0 && !_options.screenshotDir.empty() &&
-                              frame % _options.screenshotEvery == 0;
-            if (_offscreen) {
-                _offscreen->Draw(_world, shot);
-                if (shot) _offscreen->SavePng(ScreenshotName(_options.screenshotDir, frame));
-            } else {
-                if (_pump->TakeRepaint()) _window->Invalidate();
-                const bool shown = !_pump->Minimized() && _window->Draw(_world);
-                if (shot) Capture().SavePng(ScreenshotName(_options.screenshotDir, frame));
-                wait = mayWait ? idle.AfterFrame(shown, _world.IdleFor()) : 0;
-                // Showing a frame waits for the display's refresh; a frame not drawn again waits out its time.
-                if (wait == 0 && (!shown || !_window->WaitsForRefresh())) Pace(now);
-            }
-            if (_options.dumpEvery > 0 && !_options.dumpDir.empty() && frame % _options.dumpEvery == 0)
-                Snapshot::Write(_world, Snapshot::FrameFileName(_options.dumpDir, frame));
-            if (_recording) FlushRecording();
+        while (Step()) {
         }
+        return Finish();
+    }
+
+    // One frame; false once the run is over (the frame count reached, a quit asked for).
+    bool Step() {
+        const int64_t frame = _frame + 1;
+        if (_options.frames != 0 && frame > _options.frames) return false;
+        // A host that calls back every display frame cannot be put to sleep: while the window is idle, a call
+        // that neither an event nor the time due woke passes, neither stepped nor counted.
+        if (_hostPaces && _wait > 0 && std::chrono::duration<double>(Clock::now() - _last).count() < _wait &&
+            !EventQueued())
+            return true;
+        _frame = frame;
+        if (_wait > 0) {
+            if (!_hostPaces) WaitForEvent(_wait);
+            const Clock::time_point woke = Clock::now();
+            if (const double slept = IdleWait::CatchUp(std::chrono::duration<double>(woke - _last).count());
+                slept > 0) {
+                _world.Step(slept);
+                _last = woke - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFramePeriod));
+            }
+        }
+        if (_pump && _pump->Pump(_window->Mapping(_world))) _quit = true;
+        if (_options.stopRequested && _options.stopRequested()) _quit = true;
+        if (_quit || _world.QuitRequested()) return false;
+        if (_options.script) _options.script->QueueFrame(frame, _world.System<Input>());
+        const Clock::time_point now = Clock::now();
+        double delta = _options.fixedDelta;
+        if (_window && !_options.fixedDeltaInWindow && frame > 1)
+            delta = std::clamp(std::chrono::duration<double>(now - _last).count(), 0.0, kLongestFrame);
+        _last = now;
+        _world.Step(delta);
+        _result.framesRun = frame;
+        const bool shot =
+            _options.screenshotEvery > 0 && !_options.screenshotDir.empty() && frame % _options.screenshotEvery == 0;
+        if (_offscreen) {
+            _offscreen->Draw(_world, shot);
+            if (shot) _offscreen->SavePng(ScreenshotName(_options.screenshotDir, frame));
+        } else {
+            if (_pump->TakeRepaint()) _window->Invalidate();
+            const bool shown = !_pump->Minimized() && _window->Draw(_world);
+            if (shot) Capture().SavePng(ScreenshotName(_options.screenshotDir, frame));
+            _wait = _mayWait ? _idle.AfterFrame(shown, _world.IdleFor()) : 0;
+            // Showing a frame waits for the display's refresh; a frame not drawn again waits out its time.
+            // A host that calls every frame (the browser's animation frames) paces the loop itself.
+            if (!_hostPaces && _wait == 0 && (!shown || !_window->WaitsForRefresh())) Pace(now);
+        }
+        if (_options.dumpEvery > 0 && !_options.dumpDir.empty() && frame % _options.dumpEvery == 0)
+            Snapshot::Write(_world, Snapshot::FrameFileName(_options.dumpDir, frame));
+        if (_recording) FlushRecording();
+        return true;
+    }
+
+    // After the last frame: the final screenshot and snapshot.
+    RunResult Finish() {
         if (!_options.screenshot.empty()) Capture().SavePng(_options.screenshot);
         if (!_options.dumpScene.empty()) Snapshot::Write(_world, _options.dumpScene);
-        result.quitByRequest = quit || _world.QuitRequested();
-        return result;
+        _result.quitByRequest = _quit || _world.QuitRequested();
+        return _result;
     }
+
+    void AttachHostPacing() { _hostPaces = true; }
 
 private:
     void FlushRecording() {
@@ -187,9 +202,16 @@ private:
     std::unique_ptr<SoundDevice> _sound;
     std::ofstream* _recording;
     int64_t _frame = 0;
+    Clock::time_point _last = Clock::now();
+    bool _quit = false;
+    bool _hostPaces = false;
+    // Frames of fixed length keep stepping every frame, so that a recording of them replays exactly.
+    bool _mayWait = _window && !_options.fixedDeltaInWindow;
+    IdleWait _idle;
+    // Seconds to wait for an event before the next frame (0: go on at once).
+    double _wait = 0;
+    RunResult _result;
 };
-
-}  // namespace
 
 std::filesystem::path ScreenshotName(const std::filesystem::path& dir, int64_t frame) {
     return dir / fmt::format("frame-{:06d}.png", frame);
@@ -227,6 +249,41 @@ RunResult Runner::Run(World& world) {
         throw;
     }
     world.NotifyApplicationQuit();
+    return result;
+}
+
+std::unique_ptr<SteppedRun> Runner::Begin(World& world) {
+    auto session = std::make_unique<Session>(world, _options, _offscreen.get(), _window.get(), _recording.get());
+    session->AttachHostPacing();
+    return std::unique_ptr<SteppedRun>(new SteppedRun(world, std::move(session)));
+}
+
+SteppedRun::SteppedRun(World& world, std::unique_ptr<Session> session) : _world(world), _session(std::move(session)) {}
+
+SteppedRun::~SteppedRun() = default;
+
+bool SteppedRun::Step() {
+    if (_notified) return false;
+    try {
+        return _session->Step();
+    } catch (...) {
+        _notified = true;
+        _world.NotifyApplicationQuit();
+        throw;
+    }
+}
+
+RunResult SteppedRun::Finish() {
+    if (_notified) return {};
+    _notified = true;
+    RunResult result;
+    try {
+        result = _session->Finish();
+    } catch (...) {
+        _world.NotifyApplicationQuit();
+        throw;
+    }
+    _world.NotifyApplicationQuit();
     return result;
 }
 

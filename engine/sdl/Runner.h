@@ -56,6 +56,29 @@ struct RunResult {
 
 class WindowScreen;
 class OffscreenRenderer;
+class Session;
+
+// A run taken one frame at a time by a host that calls it once per frame and paces it (a browser's animation
+// frames): the same frames as Runner::Run, without its sleeps.
+class SteppedRun {
+public:
+    ~SteppedRun();
+    SteppedRun(const SteppedRun&) = delete;
+    SteppedRun& operator=(const SteppedRun&) = delete;
+
+    // One frame; false once the run is over (frame count reached, quit asked for). An error that stops the
+    // frame is raised after components got the quit notification.
+    bool Step();
+    // Ends the run: the final screenshot and snapshot, then the quit notification.
+    RunResult Finish();
+
+private:
+    friend class Runner;
+    SteppedRun(World& world, std::unique_ptr<Session> session);
+    World& _world;
+    std::unique_ptr<Session> _session;
+    bool _notified = false;
+};
 
 class Runner {
 public:
@@ -71,6 +94,8 @@ public:
     // asked); components then get the quit notification, also when a screenshot cannot be written
     // (BackendError) or a snapshot (SnapshotError).
     RunResult Run(World& world);
+    // The same run for a host that calls it frame by frame; the runner and the world outlive it.
+    std::unique_ptr<SteppedRun> Begin(World& world);
 
 private:
     RunOptions _options;

@@ -43,8 +43,12 @@ bool IsInvisibleDriver(const char* driver) {
 WindowScreen::WindowScreen(int width, int height, const std::string& title, const FontPaths& fonts)
     : _impl(std::make_unique<Impl>()) {
     // With neither an X nor a Wayland display named only the console can still show a window; asking for it
-    // directly keeps the other probes from printing complaints of their own.
+    // directly keeps the other probes from printing complaints of their own. A browser page has its canvas.
+#ifdef __EMSCRIPTEN__
+    const bool consoleOnly = false;
+#else
     const bool consoleOnly = !IsSet("SDL_VIDEODRIVER") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+#endif
     if (consoleOnly) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
     try {
         _impl->video = std::make_unique<SubsystemSession>(SDL_INIT_VIDEO, "video");

@@ -90,19 +90,23 @@ protected:
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    // A windowed session of 20 frames with the mouse played (SDL reports whole window points), recorded, a snapshot
-    // every frame.
-    void RecordWindowSession(bool fixedDt) {
-        testkit::Harness harness;
-        BuildScene(harness.World(), true);
+    // A windowed session of 20 frames with seed 7, a snapshot every frame into the folder `dumps`.
+    sdl::RunOptions WindowSession(bool fixedDt, const char* dumps) const {
         sdl::RunOptions options;
         options.frames = 20;
         options.fonts = sdltest::Fonts();
         options.fixedDeltaInWindow = fixedDt;
-        options.record = _dir.Path() / "session.txt";
         options.seed = 7;
-        options.dumpDir = _dir.Path() / "window";
+        options.dumpDir = _dir.Path() / dumps;
         options.dumpEvery = 1;
+        return options;
+    }
+    // The window session with the mouse played (SDL reports whole window points), recorded.
+    void RecordWindowSession(bool fixedDt) {
+        testkit::Harness harness;
+        BuildScene(harness.World(), true);
+        sdl::RunOptions options = WindowSession(fixedDt, "window");
+        options.record = _dir.Path() / "session.txt";
         sdl::Runner(options).Run(harness.World());
         EXPECT_EQ(Snapshot::Take(harness.World())["objects"][2]["components"]["Text"]["text"], "2")
             << "both presses released on the button clicked it";
@@ -140,6 +144,32 @@ TEST_F(RecordReplay, WindowSessionWithFixedFrameTimeReplaysHeadlessToTheSameSnap
     // The replay received exactly the recorded events.
     const auto events = [](const std::string& text) { return text.substr(text.find("\n# FRAME")); };
     EXPECT_EQ(events(ReadFile(_dir.Path() / "replayed.txt")), events(recording));
+}
+
+TEST_F(RecordReplay, AWindowRunTakenFrameByFrameByItsHostIsTheSameRun) {
+    RecordWindowSession(true);
+
+    testkit::Harness stepped;
+    BuildScene(stepped.World(), true);
+    sdl::RunOptions options = WindowSession(true, "stepped");
+    options.dumpScene = _dir.Path() / "stepped-last.json";
+    sdl::Runner runner(options);
+    auto run = runner.Begin(stepped.World());
+    int steps = 0;
+    while (run->Step()) ++steps;
+    EXPECT_EQ(steps, 20);
+    EXPECT_FALSE(run->Step()) << "a finished run takes no more frames";
+    EXPECT_FALSE(stepped.World().QuitRequested()) << "quit is told when the host finishes the run";
+    const sdl::RunResult result = run->Finish();
+    EXPECT_EQ(result.framesRun, 20);
+    EXPECT_TRUE(stepped.World().QuitRequested());
+
+    for (int frame = 1; frame <= 20; ++frame)
+        EXPECT_EQ(ReadFile(Snapshot::FrameFileName(_dir.Path() / "stepped", frame)),
+                  ReadFile(Snapshot::FrameFileName(_dir.Path() / "window", frame)))
+            << "frame " << frame;
+    EXPECT_EQ(ReadFile(_dir.Path() / "stepped-last.json"),
+              ReadFile(Snapshot::FrameFileName(_dir.Path() / "window", 20)));
 }
 
 TEST_F(RecordReplay, MeasuredFrameTimeSaysTheReplayIsApproximate) {

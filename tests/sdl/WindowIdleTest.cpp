@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/sdl/EventInjector.h"
 #include "engine/sdl/Runner.h"
 #include "tests/sdl/SceneKit.h"
 #include "tests/testkit/Harness.h"
@@ -66,6 +67,31 @@ TEST(WindowRun, AChangeAfterAnIdleStretchIsShown) {
     ASSERT_TRUE(watcher->early && watcher->late) << "no window to look at";
     EXPECT_TRUE(sdltest::ColorNear(glm::ivec4(*watcher->early, 255), {255, 255, 255}));
     EXPECT_TRUE(sdltest::ColorNear(glm::ivec4(*watcher->late, 255), {255, 0, 0}));
+}
+
+TEST(WindowRun, AnIdleWindowSteppedByItsHostPassesOverFramesUntilAnEventComes) {
+    sdltest::UseOffscreenWindows();
+    testkit::Harness harness;
+    World& world = harness.World();
+    world.RegisterScene("Still", [](World& w, Scene&) {
+        Canvas& canvas = sdltest::AddOverlayCanvas(w, "Canvas");
+        sdltest::AddImage(w, "Panel", canvas.GetTransform(), {340, 860, 400, 200}, {1, 1, 1, 1});
+    });
+    world.LoadScene("Still");
+    sdl::RunOptions options;
+    options.fonts = sdltest::Fonts();
+    sdl::Runner runner(options);
+    auto run = runner.Begin(world);
+    // A browser calls back at its display's rate and cannot be made to sleep: the still picture is drawn, two
+    // quiet frames follow, and the calls after them take no frame.
+    for (int call = 0; call < 12; ++call) ASSERT_TRUE(run->Step());
+    const int64_t idleFrames = world.GetTime().FrameCount();
+    EXPECT_LT(idleFrames, 12);
+    EXPECT_GE(idleFrames, 3);
+    ASSERT_TRUE(sdl::EventInjector::Mouse(ePointerAction::Move, {100, 100}));
+    ASSERT_TRUE(run->Step());
+    EXPECT_EQ(world.GetTime().FrameCount(), idleFrames + 1) << "an event wakes the next call";
+    run->Finish();
 }
 
 }  // namespace

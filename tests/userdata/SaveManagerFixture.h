@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/DefineUserData.h"
 #include "engine/World.h"
@@ -29,7 +30,9 @@ protected:
 
     void Boot() {
         world.reset();
-        world = std::make_unique<engine::World>(engine::WorldOptions{.dataDir = dir.Path()});
+        world = std::make_unique<engine::World>(engine::WorldOptions{
+            .dataDir = dir.Path(),
+            .dataWritten = [this](const std::filesystem::path& file) { written.push_back(file.filename().string()); }});
         world->GetLog().EnableCapture(true);
         errors.Watch(world->GetLog());
         manager = &AddSystemSaveManager(*world);
@@ -60,6 +63,9 @@ protected:
     }
 
     std::filesystem::path SavePath() const { return dir.Path() / "user"; }
+
+    // The data files reported written for good, in order, across boots.
+    std::vector<std::string> written;
 
 public:
     static std::string ReadBytes(const std::filesystem::path& path) {

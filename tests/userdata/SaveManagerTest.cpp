@@ -45,6 +45,20 @@ TEST_F(SaveManager, PauseAndQuitWriteThePlayerAndResumeDoesNot) {
     EXPECT_TRUE(world->GetLog().Contains("[SAVE_JSON]{\"state\":{\"name\":\"YOU\",\"token\":2,"));
 }
 
+TEST_F(SaveManager, EveryCommittedWriteIsReportedOnceAndAFailedOneNever) {
+    auto user = BootPlayer();
+    EXPECT_EQ(written, std::vector<std::string>{"user"});
+    disk->FailAt(2, eFaultMode::Once);
+    ExpectError("[SAVE_ERROR]");
+    user->SetToken(5);
+    manager->FlushAllBuffer();
+    EXPECT_EQ(written, std::vector<std::string>{"user"}) << "a write that did not reach the disk is not reported";
+    world->GetPreferences().SetInt("volume", 3);
+    world->NotifyApplicationPause(true);
+    EXPECT_EQ(written, (std::vector<std::string>{"user", "user", "prefs.json"}));
+    EXPECT_EQ(LoadedToken(), 5);
+}
+
 TEST_F(SaveManager, PauseDeliveredWhileWritingDoesNotWriteAgain) {
     BootPlayer();
     int writes = 0;
