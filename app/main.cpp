@@ -1,5 +1,6 @@
 // brinvale: plays the game in a window, or headless with a software renderer and no display.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "app/QuitSignal.h"
+#include "bot/PlayerBot.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
 #include "engine/sdl/BackendError.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
         assetDir;
     int64_t screenshotEvery = 0;
     int64_t dumpEvery = 0;
+    bool autoplay = false;
+    int autoplayLevels = 0;
     app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound");
     auto* framesOpt =
         app.add_option("--frames", frames, "Stop after N frames (default: run until quit)")->check(CLI::PositiveNumber);
@@ -82,7 +86,24 @@ int main(int argc, char** argv) {
     dumpEveryOpt->needs(dumpDirOpt);
     app.add_option("--record", record,
                    "Write every pointer event and key press the game receives to FILE, as a script");
-    app.add_option("--script", scriptFile, "Play pointer events and key presses from FILE (format below)");
+    auto* scriptOpt =
+        app.add_option("--script", scriptFile, "Play pointer events and key presses from FILE (format below)");
+    auto* autoplayOpt = app.add_flag("--autoplay", autoplay,
+                                     "Let the player bot play: it reads the screen, plans each stage with the "
+                                     "stage solver and plays by pointer events only")
+                            ->excludes(scriptOpt);
+    app.add_option("--autoplay-levels", autoplayLevels,
+                   "With --autoplay: quit with status 0 once N levels are won (default: play until quit)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int n = 0;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+                if (ec != std::errc() || end != text.data() + text.size() || n < 1)
+                    return "'" + text + "' is not a number of levels (a whole number, 1 or more)";
+                return {};
+            },
+            "N"))
+        ->needs(autoplayOpt);
     app.add_option("--log", logFile, "Also append log lines to FILE");
     app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
     app.add_option("--emoji-font", emojiFont,
@@ -159,11 +180,18 @@ int main(int argc, char** argv) {
         auto world = std::make_unique<engine::World>(options);
         content::RegisterContent(*world);
         content::StartGame(*world);
+        [[maybe_unused]] bot::PlayerBot* player = nullptr;
+        if (autoplay) {
+            player = &world->System<bot::PlayerBot>();
+            player->Start({.levels = autoplayLevels});
+        }
 #ifdef __EMSCRIPTEN__
         // The page's animation frames run the game from here on; main returns and the page lives on.
         web::RunInBrowser(std::move(runner), std::move(world));
 #else
         runner->Run(*world);
+        // A bot that gave up has said why, in one line on the error channel.
+        if (player && !player->Failure().empty()) return kExitFailure;
 #endif
     } catch (const engine::sdl::NoDisplayError& e) {
         return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");

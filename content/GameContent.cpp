@@ -4,7 +4,7 @@
 
 #include "common/PhysicsLayers.h"
 #include "common/PlayerSettings.h"
-#include "content/HarbourLevelScene.h"
+#include "content/LevelScene.h"
 #include "content/SystemScene.h"
 #include "content/TitleScene.h"
 #include "services/ServiceStartup.h"
@@ -22,7 +22,7 @@ void RegisterContent(engine::World& world) {
     PhysicsLayers::Register(world);
     RegisterSystemScene(world);
     RegisterTitleScene(world);
-    RegisterHarbourLevelScene(world);
+    RegisterLevelScenes(world);
 }
 
 void StartGame(engine::World& world) {

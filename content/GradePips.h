@@ -1,6 +1,6 @@
 #pragma once
 // The grade of a grid item as a row of pips under its picture, one pip per grade (1-based), so that two items
-// that merge can be told apart at a glance even where two grades look alike.
+// that merge can be told apart at a glance even where two grades look alike. The pips grow with the item's cell.
 #include <vector>
 
 #include "engine/Component.h"
@@ -15,14 +15,16 @@ public:
     engine::Ref<ingame::GrabItemBehaviour> item;
     // In grade order: pip i shows from grade i (0-based) up.
     std::vector<engine::Ref<engine::GameObject>> pips;
-    float pipSize = 22.0f;
-    float spacing = 8.0f;
+    // A pip's side and the gap between two pips, as shares of the item's height.
+    float pipShare = 0.09f;
+    float spacingShare = 0.028f;
 
 protected:
     void LateUpdate() override;
 
 private:
     int _shown = -1;
+    float _height = -1.0f;
 };
 
 }  // namespace content

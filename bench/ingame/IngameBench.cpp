@@ -13,7 +13,7 @@
 #include "bench/support/AllocCount.h"
 #include "config/LevelDesignData.h"
 #include "content/GameContent.h"
-#include "content/HarbourLevelScene.h"
+#include "content/LevelScene.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/UI.h"
@@ -67,7 +67,7 @@ struct Level {
 
     Level() {
         world.GetResources().Add<LevelDesignData>("LvData/LevelConfig", SixBySix());
-        content::RegisterHarbourLevelScene(world);
+        content::RegisterLevelScenes(world);
         world.LoadScene(content::kHarbourLevelSceneName);
         controller = world.FindObjectOfType<ingame::BrinvaleController>();
         controller->AttachUserData(std::make_shared<userdata::User>());

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/GameContent.h"
-#include "content/HarbourLevelScene.h"
+#include "content/LevelScene.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/UI.h"

@@ -5,7 +5,7 @@
 
 #include "config/LevelDesignData.h"
 #include "content/GameContent.h"
-#include "content/HarbourLevelScene.h"
+#include "content/LevelScene.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/UI.h"

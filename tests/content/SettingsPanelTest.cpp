@@ -150,8 +150,11 @@ PlayOutcome PlayWithToggles(HarbourChain& c, bool sound, bool vibration, bool sh
     c.w.System<engine::AudioOutput>().SetDevice(
         {[&out](uint64_t, const engine::AudioClip&, float, float) { ++out.clipsAtDevice; }, [](uint64_t) {}});
     engine::GameObject* shaker = level.hapticWrapperBehaviour->ShakerGameObject();
+    // Each vibration closes the scene's half-second cool-down: the player waits it out before the next move.
+    c.h.StepSeconds(0.6);
     c.h.Drag(c.Cell(0, 1), c.Cell(1, 1), 4);
     EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    c.h.StepSeconds(0.6);
     c.h.Drag(c.Cell(2, 1), c.RescueArea(), 4);
     EXPECT_TRUE(c.StepUntil([&] {
         out.cameraMoved = out.cameraMoved || shaker->GetTransform().LocalPosition() != glm::vec3(0.0f);
