@@ -15,6 +15,7 @@
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/PointerScript.h"
 #include "engine/sdl/Runner.h"
+#include "monkey/Monkey.h"
 #ifdef __EMSCRIPTEN__
 #include "web/BrowserRun.h"
 #endif
@@ -25,6 +26,11 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
+constexpr int kExitMonkeyFound = 4;
+// The monkey's runs: this long unless told, drawn at a quarter of the reference size.
+constexpr int64_t kMonkeyFrames = 3000;
+constexpr int kMonkeyDrawWidth = 270;
+constexpr int kMonkeyDrawHeight = 480;
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brinvale";
@@ -55,6 +61,7 @@ int main(int argc, char** argv) {
     int64_t dumpEvery = 0;
     bool autoplay = false;
     int autoplayLevels = 0;
+    uint64_t monkeySeed = 0;
     app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound");
     auto* framesOpt =
         app.add_option("--frames", frames, "Stop after N frames (default: run until quit)")->check(CLI::PositiveNumber);
@@ -64,7 +71,8 @@ int main(int argc, char** argv) {
     auto* dtOpt = app.add_option("--fixed-dt", fixedDt,
                                  "Seconds per frame (default 1/60; a window measures frame time unless given)")
                       ->check(CLI::PositiveNumber);
-    app.add_option("--seed", seed, "Seed of the world's random generator (default 1)");
+    auto* seedOpt = app.add_option("--seed", seed,
+                                   "Seed of the world's random generator (default 1; the monkey's seed with --monkey)");
     app.add_option("--data-dir", dataDir,
                    "Folder for the save file, preferences and logs (default ~/.local/share/brinvale)");
     app.add_option("--assets", assetDir,
@@ -104,13 +112,20 @@ int main(int argc, char** argv) {
             },
             "N"))
         ->needs(autoplayOpt);
+    auto* monkeyOpt = app.add_option("--monkey", monkeySeed,
+                                     "Random play seeded by SEED, looking for faults (3000 frames unless --frames "
+                                     "or --seconds; the run starts at a level the seed picks when the data folder "
+                                     "is new); prints one 'monkey ...' summary line, exit status 4 on a fault")
+                          ->excludes(scriptOpt)
+                          ->excludes(autoplayOpt);
     app.add_option("--log", logFile, "Also append log lines to FILE");
     app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
     app.add_option("--emoji-font", emojiFont,
                    "Colour emoji font file (else BRINVALE_EMOJI_FONT, else Noto Color Emoji)");
     app.footer(std::string("Script lines: ") + engine::sdl::PointerScript::kFormat +
                ".\n  Example:  10 down 540 960   then   12 up 540 960   taps the screen's centre.\n"
-               "Exit status: 0 clean run, 1 failure while running, 2 bad arguments or script, 3 no display.");
+               "Exit status: 0 clean run, 1 failure while running, 2 bad arguments or script, 3 no display, 4 the "
+               "monkey found a fault.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -135,6 +150,13 @@ int main(int argc, char** argv) {
     run.record = record;
     run.seed = seed;
     run.stopRequested = &app::QuitSignalReceived;
+    const bool monkey = monkeyOpt->count() > 0;
+    if (monkey) {
+        if (seedOpt->count() == 0) seed = run.seed = monkeySeed;
+        if (run.frames == 0) run.frames = kMonkeyFrames;
+        run.headlessWidth = kMonkeyDrawWidth;
+        run.headlessHeight = kMonkeyDrawHeight;
+    }
 
     engine::sdl::FontSettings fontSettings = engine::sdl::FontSettings::FromEnvironment();
     if (!font.empty()) fontSettings.textFont = font;
@@ -177,9 +199,15 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
         options.dataWritten = &web::StoreDataFile;
 #endif
+        if (monkey) monkey::PrepareDataFolder(options.dataDir, static_cast<int>(monkeySeed % 40));
         auto world = std::make_unique<engine::World>(options);
         content::RegisterContent(*world);
         content::StartGame(*world);
+        [[maybe_unused]] monkey::Monkey* monkeyPlayer = nullptr;
+        if (monkey) {
+            monkeyPlayer = &world->System<monkey::Monkey>();
+            monkeyPlayer->Start(monkeySeed);
+        }
         [[maybe_unused]] bot::PlayerBot* player = nullptr;
         if (autoplay) {
             player = &world->System<bot::PlayerBot>();
@@ -190,6 +218,13 @@ int main(int argc, char** argv) {
         web::RunInBrowser(std::move(runner), std::move(world));
 #else
         runner->Run(*world);
+        if (monkeyPlayer) {
+            for (const std::string& finding : monkeyPlayer->Figures().findings)
+                std::printf("monkey finding: seed %llu %s\n", static_cast<unsigned long long>(monkeySeed),
+                            finding.c_str());
+            std::printf("%s\n", monkeyPlayer->Summary().c_str());
+            if (!monkeyPlayer->Figures().Clean()) return kExitMonkeyFound;
+        }
         // A bot that gave up has said why, in one line on the error channel.
         if (player && !player->Failure().empty()) return kExitFailure;
 #endif

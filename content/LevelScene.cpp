@@ -507,8 +507,7 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
         const glm::vec2 down = tip - corner * glm::vec2(0.0f, arm * 0.5f - thickness * 0.5f);
         for (const auto& [at, size] :
              {std::pair{along, glm::vec2(arm, thickness)}, std::pair{down, glm::vec2(thickness, arm)}})
-            uikit::Panel(world, "Corner", rim, {{0.5f, 0.5f}, at, size}, {1.0f, 1.0f, 1.0f, 0.7f}, 0.5f).raycastTarget =
-                false;
+            uikit::Panel(world, "Corner", rim, {{0.5f, 0.5f}, at, size}, theme.rescueMark, 0.5f).raycastTarget = false;
     }
 
     engine::Image& board = uikit::Panel(

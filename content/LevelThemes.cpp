@@ -156,6 +156,7 @@ LevelTheme Polar() {
     t.tileLight = Rgb(0.97f, 0.99f, 1.0f);
     t.tileDark = Rgb(0.80f, 0.90f, 0.98f);
     t.hudInk = Rgb(0.12f, 0.26f, 0.45f);
+    t.rescueMark = Rgb(0.35f, 0.55f, 0.85f, 0.8f);
     t.characters = {{"Grandpa", "🧓", "", "🥳", "🥶"},
                     {"Penguin", "🐧", "", "🐧", "🥶"},
                     {"Girl", "👧", "", "🥳", "🥶"},

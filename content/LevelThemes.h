@@ -53,8 +53,9 @@ struct LevelTheme {
     float horizon = 0.6f;
     // The board under the grid and the two tiles of its checkerboard.
     glm::vec4 board{1.0f}, tileLight{1.0f}, tileDark{1.0f};
-    // The colour of the level caption and of the pause button.
+    // The colour of the level caption and of the pause button, and of the marks at the rescue area's corners.
     glm::vec4 hudInk{1.0f};
+    glm::vec4 rescueMark{1.0f, 1.0f, 1.0f, 0.7f};
     std::vector<ThemeCharacter> characters;
     // Where a character's stand sits from its centre, and its size (a life ring below, a window behind), in the
     // units of a character 1.6 high.

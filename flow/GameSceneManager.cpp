@@ -23,6 +23,8 @@ engine::Task<> GameSceneManager::LoadAdditiveScene(
         error = std::current_exception();
     }
     if (error) {
+        // Nothing uncovers a level that is not there: the screen says why, as it does for a damaged asset.
+        _world.GetResources().ReportAssetError(fmt::format("[GameSceneManager] {}", ErrorText(error)));
         if (finishDetectSubject)
             finishDetectSubject->OnError(std::make_exception_ptr(std::runtime_error(
                 fmt::format("[{0}][{1}] {2}", "GameSceneManager", "LoadAdditiveScene", ErrorText(error)))));

@@ -72,6 +72,7 @@ TEST(ScreenChainFailures, ALevelSceneThatDoesNotLoadIsReportedAndBindsNothing) {
     Chain c(std::nullopt, chaintest::FixtureDesign({"NoSuchScene"}));
     c.h.ExpectError(
         "[FlowManagerBehaviour] FlowInGame stopped: [GameSceneManager][LoadAdditiveScene] Scene 'NoSuchScene'");
+    c.h.ExpectError("[GameSceneManager] Scene 'NoSuchScene'");
     c.Start();
     c.h.Step(10);
     EXPECT_EQ(c.FlowName(), "FlowInGame");
@@ -80,6 +81,10 @@ TEST(ScreenChainFailures, ALevelSceneThatDoesNotLoadIsReportedAndBindsNothing) {
     auto* vfx = c.w.FindObjectOfType<ui::VfxManager>();
     EXPECT_FLOAT_EQ(vfx->Fade()->Alpha(), 1.0f) << "nothing uncovers a level that is not there";
     EXPECT_EQ(c.LogCount("[FlowManagerBehaviour]"), 1);
+    // The covered screen says why.
+    const nlohmann::json panel = c.SnapshotFields("AssetErrorPanelBehaviour");
+    EXPECT_EQ(panel["shown"], true);
+    EXPECT_NE(panel["text"].get<std::string>().find("NoSuchScene"), std::string::npos) << panel["text"];
 }
 
 TEST(ScreenChainFailures, AnInGameFlowThatCannotPrepareNamesItselfAndTheReason) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "common/DefineUserData.h"
 #include "config/LevelDesignData.h"
 #include "content/GameContent.h"
 #include "engine/Button.h"
@@ -11,6 +12,8 @@
 #include "ingame/BrinvaleController.h"
 #include "tests/content/ChainFixture.h"
 #include "ui/OptionMenu.h"
+#include "userdata/FileSystem.h"
+#include "userdata/SaveFile.h"
 
 namespace {
 
@@ -22,8 +25,19 @@ std::shared_ptr<LevelDesignData> ShippedLevels() {
     return std::make_shared<LevelDesignData>(LevelDesignData::FromJson(nlohmann::json::parse(in)));
 }
 
+// A data folder whose player is at `level`.
+std::filesystem::path PlayerAt(const testkit::TempDir& dir, int level) {
+    const auto& settings = Define::SaveFileSettings::User();
+    userdata::SaveFile file(std::make_shared<userdata::PosixFileSystem>(), dir.Path() / settings.path,
+                            settings.password);
+    file.WriteString(Define::UserData::MustBeNotRename::JsonKey,
+                     nlohmann::json({{"state", {{"name", "YOU"}, {"gameLevel", level}}}}).dump());
+    return dir.Path();
+}
+
 struct ShippedGame : chaintest::Chain {
     ShippedGame() : Chain(std::nullopt, ShippedLevels()) {}
+    explicit ShippedGame(const std::filesystem::path& folder) : Chain(folder, ShippedLevels()) {}
     template <class F>
     bool StepUntil(F&& done, double maxSeconds = 15.0) {
         for (int frame = 0; frame * testkit::Harness::kDelta < maxSeconds; ++frame) {
@@ -59,6 +73,24 @@ TEST(IdleGame, ThePauseMenuAndTheTitleScreenWaitForNothingAndATouchStillWorks) {
     EXPECT_EQ(game.w.IdleFor(), 0) << "a tap to play starts nothing";
     EXPECT_TRUE(game.StepUntil([&] { return game.Level() && game.Level()->CanOpenPause(); }));
 }
+
+// The first level of each place, paused: nothing behind the menu keeps the world busy.
+class IdlePause : public ::testing::TestWithParam<int> {};
+
+TEST_P(IdlePause, NothingRunsBehindThePauseMenu) {
+    testkit::TempDir folder;
+    ShippedGame game(PlayerAt(folder, GetParam()));
+    game.Start();
+    ASSERT_TRUE(game.StepUntil([&] { return game.Level() && game.Level()->CanOpenPause(); }));
+    ASSERT_EQ(game.SnapshotFields("BrinvaleController")["gameLevel"], GetParam());
+    game.h.StepSeconds(2);
+    game.Press(*game.Level()->pauseButton);
+    ASSERT_TRUE(game.Level()->IsPause);
+    EXPECT_TRUE(game.SettlesIdle()) << "level " << GetParam() << ": " << game.w.IdleFor();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, IdlePause, ::testing::Values(0, 5, 8, 9, 12),
+                         [](const auto& param) { return "Level" + std::to_string(param.param); });
 
 TEST(IdleGame, TheTutorialFingerRestsUnderThePauseMenuAndMovesAgainOnResuming) {
     ShippedGame game;

@@ -1,9 +1,7 @@
 // A window with nothing to do sleeps until the next event or the next thing due, and hands the time slept to
 // the world before the next frame; a window that sleeps still wakes for its timers and shows what they change.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -58,23 +56,6 @@ TEST(IdleWaitCatchUp, TheTimeSleptGoesToTheWorldButOneFrame) {
     EXPECT_EQ(IdleWait::CatchUp(IdleWait::kFramePeriod / 2), 0);
 }
 
-// The colour at a window point of the one window open, as last shown.
-std::optional<glm::ivec3> ShownAt(int x, int y) {
-    for (Uint32 id = 1; id < 1000; ++id) {
-        SDL_Window* window = SDL_GetWindowFromID(id);
-        if (!window) continue;
-        SDL_Surface* surface = SDL_GetWindowSurface(window);
-        if (!surface || x >= surface->w || y >= surface->h) return std::nullopt;
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
-        Uint32 pixel = 0;
-        std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-        Uint8 r = 0, g = 0, b = 0;
-        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-        return glm::ivec3(r, g, b);
-    }
-    return std::nullopt;
-}
-
 // Turns the panel red on a timer, looks at the window on a later one and then quits.
 class TimedChange : public engine::ComponentT<TimedChange> {
 public:
@@ -89,7 +70,7 @@ protected:
             changedAt = GetWorld().GetTime().GameTime();
         }));
         Own(engine::Timer(GetWorld(), 0.6)->Subscribe([this] {
-            shown = ShownAt(270, 480);
+            shown = sdltest::ShownAt(270, 480);
             GetWorld().RequestQuit();
         }));
     }

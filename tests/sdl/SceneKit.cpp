@@ -1,7 +1,10 @@
 #include "tests/sdl/SceneKit.h"
 
+#include <SDL2/SDL.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace sdltest {
 
@@ -87,6 +90,22 @@ glm::ivec4 PixelAtReference(const sdl::PixelImage& image, glm::vec2 reference) {
                    << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not near (" << expected.r
                    << ", " << expected.g << ", " << expected.b << ")";
     return ::testing::AssertionSuccess();
+}
+
+std::optional<glm::ivec3> ShownAt(int x, int y) {
+    for (Uint32 id = 1; id < 1000; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        if (!window) continue;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || x >= surface->w || y >= surface->h) return std::nullopt;
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return glm::ivec3(r, g, b);
+    }
+    return std::nullopt;
 }
 
 }  // namespace sdltest

@@ -3,6 +3,7 @@
 // the backend draws with, and pixel checks with a tolerance.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/Camera.h"
@@ -37,6 +38,9 @@ std::shared_ptr<engine::Sprite> Square(glm::vec4 color);
 
 // The output pixel under a reference point (y up) of a 1080 x 1920 picture.
 glm::ivec4 PixelAtReference(const engine::sdl::PixelImage& image, glm::vec2 reference);
+
+// The colour at a window point of the one window open, as last shown; empty without a window.
+std::optional<glm::ivec3> ShownAt(int x, int y);
 
 // A gtest predicate: the pixel's r, g, b are within `tolerance` of `expected` (0..255).
 ::testing::AssertionResult ColorNear(glm::ivec4 actual, glm::ivec3 expected, int tolerance = 3);

@@ -1,8 +1,6 @@
 // A window whose picture stays the same is not drawn again, and a change after such an idle stretch reaches it.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 
 #include "engine/sdl/EventInjector.h"
@@ -14,23 +12,6 @@ namespace {
 
 using namespace engine;
 
-// The colour at a window point of the one window open, as last shown.
-std::optional<glm::ivec3> ShownAt(int x, int y) {
-    for (Uint32 id = 1; id < 1000; ++id) {
-        SDL_Window* window = SDL_GetWindowFromID(id);
-        if (!window) continue;
-        SDL_Surface* surface = SDL_GetWindowSurface(window);
-        if (!surface || x >= surface->w || y >= surface->h) return std::nullopt;
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
-        Uint32 pixel = 0;
-        std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-        Uint8 r = 0, g = 0, b = 0;
-        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-        return glm::ivec3(r, g, b);
-    }
-    return std::nullopt;
-}
-
 // Looks at the window as a player would: the panel's colour early on, then after it turned red late in a
 // stretch of frames in which nothing changed.
 class Watcher : public ComponentT<Watcher> {
@@ -41,9 +22,9 @@ public:
 protected:
     void Update() override {
         const int64_t frame = GetWorld().GetTime().FrameCount();
-        if (frame == 3) early = ShownAt(270, 480);
+        if (frame == 3) early = sdltest::ShownAt(270, 480);
         if (frame == 24) panel->color = {1, 0, 0, 1};
-        if (frame == 27) late = ShownAt(270, 480);
+        if (frame == 27) late = sdltest::ShownAt(270, 480);
     }
 };
 
