@@ -63,6 +63,13 @@ struct BotGame {
             if (item.type == type && item.grade == grade && nth-- == 0) return item;
         throw std::runtime_error("no such item on the screen");
     }
+    // The button as the screen shows it (under the open panel, if any); the test fails when there is none.
+    bot::ScreenButton Button(const std::string& name) {
+        const bot::ScreenView view = Screen();
+        const bot::ScreenButton* button = view.Button(name);
+        if (!button) throw std::runtime_error("no " + name + " on the screen");
+        return *button;
+    }
     bot::PlayerBot& StartBot(int levels) {
         bot::PlayerBot& player = World().System<bot::PlayerBot>();
         player.Start({.levels = levels});
@@ -105,6 +112,23 @@ TEST(PlayerBot, WinsTheFirstThreeShippedLevelsAndLeavesTheSaveAtLevelThree) {
               (std::vector<std::string>{"LevelStarted 1 1", "LevelCompleted 1 1", "LevelStarted 2 1",
                                         "LevelCompleted 2 1", "LevelStarted 3 1", "LevelCompleted 3 1"}));
     EXPECT_EQ(g.SavedPlayer()["state"]["gameLevel"], 3);
+}
+
+TEST(PlayerBot, TapsThroughTheTitleWhenThePlayerWentHome) {
+    BotGame g;
+    ASSERT_TRUE(g.StepUntilPlayable());
+    g.h->Tap(g.Button("PauseButton").rect.Center());
+    ASSERT_TRUE(g.StepUntil([&] { return g.Screen().panel == bot::ePanel::Pause; }, 120));
+    g.h->StepSeconds(1.0);
+    g.h->Tap(g.Button("HomeButton").rect.Center());
+    ASSERT_TRUE(g.StepUntil([&] { return g.World().CurrentFlowName() == "FlowTitle" && !g.Screen().inLevel; }, 600));
+
+    bot::PlayerBot& player = g.StartBot(1);
+    ASSERT_TRUE(g.PlayOut(player, 2));
+    EXPECT_EQ(player.Failure(), "");
+    EXPECT_EQ(player.LevelsWon(), 1);
+    EXPECT_EQ(g.LevelEvents(),
+              (std::vector<std::string>{"LevelStarted 1 1", "LevelStarted 1 1", "LevelCompleted 1 1"}));
 }
 
 TEST(PlayerBot, PlaysTheLevelAgainFromThePauseMenuWhenAWrongMergeLeftNoWin) {
