@@ -26,7 +26,8 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
-constexpr int kExitMonkeyFound = 4;
+// The browser build has no exit status to give, so only the desktop run uses this one.
+[[maybe_unused]] constexpr int kExitMonkeyFound = 4;
 // The monkey's runs: this long unless told, drawn at a quarter of the reference size.
 constexpr int64_t kMonkeyFrames = 3000;
 constexpr int kMonkeyDrawWidth = 270;
