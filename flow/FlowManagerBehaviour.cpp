@@ -104,9 +104,16 @@ void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFl
         // The title screen shows the rank, so the player carries the rank table from the start.
         if (auto* user = dynamic_cast<userdata::User*>(userData.get())) {
             user->AttachLog(GetWorld().GetLog());
-            if (auto ranks = GetWorld().GetResources().Load<userdata::PlayerRankConfig>(
-                    userdata::PlayerRankConfig::ResourcePath))
-                user->RegisterPlayerRankConfig(ranks);
+            auto ranks =
+                GetWorld().GetResources().Load<userdata::PlayerRankConfig>(userdata::PlayerRankConfig::ResourcePath);
+            if (ranks) user->RegisterPlayerRankConfig(ranks);
+            // A save from a damaged or hand-edited file still starts a level that plays.
+            user->ClampToSoundValues({.stagesOf =
+                                          [design = lvDesignData](int level) {
+                                              const int levels = design ? design->GetLvLength() : 0;
+                                              return levels > 0 ? design->GetStageLength(level % levels) : 0;
+                                          },
+                                      .ranks = ranks ? static_cast<int>(ranks->Ranks().size()) : 0});
         }
         RedrawResidentUI();
     }));
@@ -190,12 +197,13 @@ void FlowManagerBehaviour::OnInGameSceneLoaded(const std::shared_ptr<FlowInGame>
         engine::AddTo(
             controller->SuccessCompletedAsObservable()->Subscribe([this, flow] { Guarded([&] { OnSuccess(flow); }); }),
             owner);
+        // A failed attempt was counted when the failure was reported; one left from the pause menu ends here.
         engine::AddTo(controller->RetryAsObservable()->Subscribe([this](bool byFailedDialog) {
             ShowFadeMask([this, byFailedDialog] {
                 if (byFailedDialog)
                     StartSendTrackingLevelFailedEventFlow(true);
                 else
-                    RetryInGame();
+                    RetryInGame(true);
             });
         }),
                       owner);
@@ -204,7 +212,7 @@ void FlowManagerBehaviour::OnInGameSceneLoaded(const std::shared_ptr<FlowInGame>
                 if (byFailedDialog)
                     StartSendTrackingLevelFailedEventFlow(false);
                 else
-                    GoToHome();
+                    GoToHome(true);
             });
         }),
                       owner);
@@ -247,23 +255,26 @@ void FlowManagerBehaviour::StartSendTrackingLevelFailedEventFlow(bool withRetry)
     KeepWhileCurrent(
         flow->OnFinishedSubject()->Subscribe([this, withRetry](const std::shared_ptr<FlowLevelFailedEvent>&) {
             if (withRetry)
-                RetryInGame();
+                RetryInGame(false);
             else
-                GoToHome();
+                GoToHome(false);
         }));
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
 
-void FlowManagerBehaviour::RetryInGame() {
+void FlowManagerBehaviour::CountEndedAttempt() { _userData->SetLevelTryNum(_userData->GetLevelTryNum() + 1); }
+
+void FlowManagerBehaviour::RetryInGame(bool countAttempt) {
     LeaveLoadedScene();
-    _userData->SetLevelTryNum(_userData->GetLevelTryNum() + 1);
+    if (countAttempt) CountEndedAttempt();
     if (_currentFlow) _currentFlow->Finished();
     _resultFinishedSubject->OnNext(false);
 }
 
-void FlowManagerBehaviour::GoToHome() {
+void FlowManagerBehaviour::GoToHome(bool countAttempt) {
     LeaveLoadedScene();
+    if (countAttempt) CountEndedAttempt();
     if (_currentFlow) _currentFlow->Finished();
     _resultFinishedSubject->OnNext(true);
 }

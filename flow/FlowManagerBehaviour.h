@@ -96,8 +96,11 @@ private:
     void StartTitleFlow();
     void StartSendTracingLevelCompletedEventFlow();
     void StartSendTrackingLevelFailedEventFlow(bool withRetry);
-    void RetryInGame();
-    void GoToHome();
+    // Plays the level again, or goes to the title; `countAttempt` ends the attempt in play (one left from the
+    // pause menu), while a failed one was counted when its failure was reported.
+    void RetryInGame(bool countAttempt);
+    void GoToHome(bool countAttempt);
+    void CountEndedAttempt();
 
     void OnInGameSceneLoaded(const std::shared_ptr<FlowInGame>& flow);
     void OnTitleSceneLoaded(const std::shared_ptr<Flow>& flow);

@@ -109,6 +109,10 @@ void BrinvaleController::Start() {
     CanOpenPause(true);
 }
 
+void BrinvaleController::OnApplicationPause(bool paused) {
+    if (paused && _grabObject) TryDrop(true);
+}
+
 void BrinvaleController::LoadConfigs() {
     engine::Resources& resources = GetWorld().GetResources();
     _itemConfig = resources.Load<ItemConfig>("InGame/ItemConfig");
@@ -796,6 +800,8 @@ void BrinvaleController::SendTrackingEventComplete() {
 
 void BrinvaleController::SendTrackingEventFailed() {
     services::AnalyticsClient::Of(GetWorld()).LevelFailed(User->GetTrackingLevel(), User->GetLevelTryNum() + 1);
+    // The attempt ends with its failure, so that a quit on the failure panel keeps it and a retry counts no more.
+    User->SetLevelTryNum(User->GetLevelTryNum() + 1);
 }
 
 void BrinvaleController::SetProgressUI(int lv, int loopedLv, int currentStage) {
@@ -839,7 +845,8 @@ void BrinvaleController::InitializeOptionMenu() {
 
 void BrinvaleController::OpenPauseMenu() {
     if (!optionMenu) return;
-    optionMenu->SetLevel(_userLv);
+    // The player's own level, as the progress caption shows it, not the authored level it loops onto.
+    optionMenu->SetLevel(User->GameLv());
     optionMenu->GetGameObject().SetActive(true);
     if (pauseButton) pauseButton->GetGameObject().SetActive(false);
 }

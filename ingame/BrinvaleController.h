@@ -105,6 +105,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // A held item goes back to its cell when the app loses the foreground: the finger that held it is gone.
+    void OnApplicationPause(bool paused) override;
 
 private:
     // --- start sequence and stage start

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "common/DefineUserData.h"
+#include "common/PlayerNotices.h"
 #include "engine/World.h"
 
 namespace userdata {
@@ -29,6 +30,14 @@ SaveManagerBehaviour& SaveManagerBehaviour::RegisterTargetUserData(std::shared_p
     return *this;
 }
 
+void SaveManagerBehaviour::LateUpdate() {
+    if (!_isInitializedApp || !_saveFile) return;
+    const auto* record = dynamic_cast<const IJsonRecord*>(_userDataBuffer.get());
+    if (!record) return;
+    const std::string json = record->ToJson();
+    if (json != _writtenJson && json != _failedJson) FlushAllBuffer();
+}
+
 void SaveManagerBehaviour::OnApplicationPause(bool paused) {
     if (paused) FlushAllBuffer();
 }
@@ -48,20 +57,37 @@ void SaveManagerBehaviour::FlushAllBuffer() {
 
 void SaveManagerBehaviour::FlushUserData() {
     if (!_userDataBuffer) return;
+    std::string json;
     try {
         const auto* record = dynamic_cast<const IJsonRecord*>(_userDataBuffer.get());
         if (!record) throw std::logic_error("the registered player data cannot be serialized");
-        const std::string json = record->ToJson();
+        json = record->ToJson();
         WorldLog().Info("[SAVE_JSON]" + json);
-        if (_saveFile) {
-            _saveFile->WriteString(Define::UserData::MustBeNotRename::JsonKey, json);
-            GetWorld().DataWritten(_saveFile->Path());
-        }
+        if (!_saveFile) return;
+        _saveFile->WriteString(Define::UserData::MustBeNotRename::JsonKey, json);
+        GetWorld().DataWritten(_saveFile->Path());
     } catch (const std::exception& e) {
-        ReportError(e.what());
+        WriteFailed(std::move(json), e.what());
+        return;
     } catch (...) {
-        ReportError("the save failed for an unknown reason");
+        WriteFailed(std::move(json), "the save failed for an unknown reason");
+        return;
     }
+    _writtenJson = std::move(json);
+    if (_failedJson) {
+        _failedJson.reset();
+        PlayerNotices::Of(GetWorld()).Clear(kWriteFailedNotice);
+        WorldLog().Info(fmt::format("[SAVE] {} is written again; no progress was lost", _saveFile->Path().string()));
+    }
+}
+
+void SaveManagerBehaviour::WriteFailed(std::string json, const std::string& what) {
+    ReportError(fmt::format("{}; the progress is kept in memory and saved again at the next save point", what));
+    _failedJson = std::move(json);
+    PlayerNotices::Of(GetWorld())
+        .Post(kWriteFailedNotice, fmt::format("Your progress could not be saved ({}). It is kept while the game runs "
+                                              "and saved again at the next save point.",
+                                              what));
 }
 
 std::optional<std::filesystem::path> SaveManagerBehaviour::KeepSaveAside(std::chrono::system_clock::time_point when) {
@@ -110,6 +136,7 @@ void SaveManagerBehaviour::ReportUnusableSave(const std::string& reason, bool un
         const auto kept = unreadable ? _saveFile->SetAside() : _saveFile->CopyAside();
         log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; it is kept as {} and a new player starts",
                               _saveFile->Path().string(), reason, kept.string()));
+        PlayerNotices::Of(GetWorld()).Post(kSetAsideNotice, kSetAsideText, kSetAsideSeconds);
     } catch (const FileSystemError& e) {
         log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; a new player starts ({})", _saveFile->Path().string(),
                               reason, e.what()));
