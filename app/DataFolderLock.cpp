@@ -32,9 +32,10 @@ bool DataFolderLock::Take(const std::filesystem::path& folder, std::string& erro
         ::close(_fd);
         _fd = -1;
         if (cause != EWOULDBLOCK) return true;
-        error = fmt::format("another Brinvale{} is playing on the data folder {}; close it first, or give this one "
-                            "another --data-dir",
-                            pid.empty() ? "" : " (process " + pid + ")", folder.string());
+        error = fmt::format(
+            "another Brinvale{} is playing on the data folder {}; close it first, or give this one "
+            "another --data-dir",
+            pid.empty() ? "" : " (process " + pid + ")", folder.string());
         return false;
     }
     // Who holds it, for the message a second game gives.

@@ -19,6 +19,7 @@
 #include "flow/GameSceneManager.h"
 #include "flow/ResidentUIManager.h"
 #include "flow/TitleSceneBehaviour.h"
+#include "ingame/BrinvaleController.h"
 #include "ingame/InGameBehaviour.h"
 #include "ui/OptionMenu.h"
 #include "ui/SettingsPanel.h"
@@ -63,6 +64,15 @@ void FlowManagerBehaviour::Start() {
 void FlowManagerBehaviour::OnDestroy() {
     for (auto& subscription : _currentFlowSubscriptions) subscription->Dispose();
     for (auto& subscription : _nextFlowSubscriptions) subscription->Dispose();
+}
+
+void FlowManagerBehaviour::OnApplicationQuit() {
+    if (!_userData || !std::dynamic_pointer_cast<FlowInGame>(_currentFlow)) return;
+    const auto* level = GetWorld().FindObjectOfType<ingame::BrinvaleController>();
+    if (!level || !level->AttemptInPlay()) return;
+    CountEndedAttempt();
+    // The save manager may have written at this quit already.
+    if (saveManagerBehaviour) saveManagerBehaviour->FlushAllBuffer();
 }
 
 void FlowManagerBehaviour::ReportChainError(const std::exception_ptr& error) {

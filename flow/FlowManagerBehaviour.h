@@ -72,6 +72,8 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // A level left by quitting ends its attempt, as a trip home would.
+    void OnApplicationQuit() override;
 
 private:
     // The flow primitives.

@@ -49,7 +49,11 @@ glm::vec3 WithX(glm::vec3 v, float x) { return {x, v.y, v.z}; }
 
 const int BrinvaleController::IsFailed = engine::Animator::StringToHash("isFailed");
 
-void BrinvaleController::RestartScene() { ONRetryAsObservable->OnNext(true); }
+void BrinvaleController::RestartScene() {
+    // Restarting ends the attempt in play, as a reported failure does before the failure panel's retry.
+    if (User) User->SetLevelTryNum(User->GetLevelTryNum() + 1);
+    ONRetryAsObservable->OnNext(true);
+}
 
 void BrinvaleController::DebugBreakPoint() { GetWorld().GetLog().Info("[BrinvaleController] break point"); }
 

@@ -127,6 +127,33 @@ TEST(AttemptsOnTheRealController, EachEndsOnceHoweverItEndsAndNoAttemptNumberCom
     EXPECT_EQ(Attempts(c, "LevelFailed"), (std::vector<int>{1, 2}));
 }
 
+TEST(AttemptsOnTheRealController, AQuitInPlayEndsTheAttemptAndAQuitOnTheSuccessPanelCountsNothing) {
+    testkit::TempDir dir;
+    {
+        RealChain c(dir.Path());
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        c.w.NotifyApplicationQuit();
+        EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 1);
+    }
+    {
+        RealChain c(dir.Path());
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        c.h.Drag(c.Cell(1, 1), c.RescueArea(), 4);
+        ASSERT_TRUE(c.StepUntil([&] { return c.w.FindObjectOfType<flow::ResultSceneBehaviour>() != nullptr; }));
+        c.w.NotifyApplicationQuit();
+        EXPECT_EQ(c.SavedPlayer()["state"]["gameLevel"], 1);
+        EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 0) << "a won level starts the count again";
+        EXPECT_EQ(Attempts(c, "LevelStarted"), (std::vector<int>{1, 2}));
+        EXPECT_EQ(Attempts(c, "LevelCompleted"), (std::vector<int>{2}));
+    }
+    RealChain c(dir.Path());
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    EXPECT_EQ(Attempts(c, "LevelStarted"), (std::vector<int>{1, 2, 1})) << "the next level's first attempt";
+}
+
 TEST(PauseMenuOnTheRealController, ShowsThePlayersLevelAsTheCaptionDoesPastTheLoop) {
     testkit::TempDir dir;
     // Index 30 of a two-level design loops onto its first level.

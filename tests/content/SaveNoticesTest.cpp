@@ -22,7 +22,8 @@ public:
     bool Exists(const std::filesystem::path& path) const override { return _disk.Exists(path); }
     std::string Read(const std::filesystem::path& path) const override { return _disk.Read(path); }
     void Write(const std::filesystem::path& path, std::string_view bytes) override {
-        if (full) throw userdata::FileSystemError("cannot write " + path.filename().string() + ": No space left on device");
+        if (full)
+            throw userdata::FileSystemError("cannot write " + path.filename().string() + ": No space left on device");
         _disk.Write(path, bytes);
     }
     void Flush(const std::filesystem::path& path) override { _disk.Flush(path); }
@@ -52,9 +53,9 @@ TEST(SaveNotices, AWriteThatFailsShowsInPlayIsRetriedAtTheNextSavePointAndThenGo
     EXPECT_EQ(shown["shown"], true);
     ASSERT_EQ(shown["texts"].size(), 1u);
     const std::string text = shown["texts"][0];
-    EXPECT_NE(text.find("could not be saved (cannot write user.tmp: No space left on device)"), std::string::npos) << text;
-    EXPECT_NE(text.find("kept while the game runs and saved again at the next save point"), std::string::npos)
+    EXPECT_NE(text.find("could not be saved (cannot write user.tmp: No space left on device)"), std::string::npos)
         << text;
+    EXPECT_NE(text.find("kept while the game runs and saved again at the next save point"), std::string::npos) << text;
     EXPECT_EQ(c.SavedPlayer()["state"]["gameStage"], 0) << "the previous save is left as it was";
     EXPECT_EQ(c.LogCount("[SAVE_ERROR]"), 1);
     c.h.Step(30);

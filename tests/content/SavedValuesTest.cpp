@@ -23,9 +23,8 @@ std::shared_ptr<LevelDesignData> ShippedDesign() {
 }
 
 void WritePlayer(const std::filesystem::path& dataDir, const nlohmann::json& state) {
-    nlohmann::json full = {{"name", "YOU"},        {"token", 0},        {"gameLevel", 0},
-                           {"gameStage", 0},       {"playerRank", 0},   {"exp", 0},
-                           {"migrationVer", 0},    {"tryLevelCount", 0}};
+    nlohmann::json full = {{"name", "YOU"},   {"token", 0}, {"gameLevel", 0},    {"gameStage", 0},
+                           {"playerRank", 0}, {"exp", 0},   {"migrationVer", 0}, {"tryLevelCount", 0}};
     for (const auto& [key, value] : state.items()) full[key] = value;
     const auto& settings = Define::SaveFileSettings::User();
     userdata::SaveFile file(std::make_shared<userdata::PosixFileSystem>(), dataDir / settings.path, settings.password);
@@ -84,22 +83,21 @@ TEST_P(SavedValues, ReadAsTheNearestSoundValueWithOneLineAndAPlayableLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SavedValues,
-    testing::Values(
-        SavedValueCase{"sound", {{"gameLevel", 4}, {"gameStage", 1}, {"token", 30}}, "", 0},
-        SavedValueCase{"level -1", {{"gameLevel", -1}}, "gameLevel", 0},
-        SavedValueCase{"level lowest", {{"gameLevel", kInt32Min}}, "gameLevel", 0},
-        SavedValueCase{"level highest", {{"gameLevel", kInt32Max}}, "gameLevel", 999'999},
-        SavedValueCase{"level just past the top", {{"gameLevel", 1'000'000}}, "gameLevel", 999'999},
-        SavedValueCase{"level at the top", {{"gameLevel", 999'999}}, "", 0},
-        SavedValueCase{"stage -1", {{"gameLevel", 2}, {"gameStage", -1}}, "gameStage", 0},
-        SavedValueCase{"stage lowest", {{"gameStage", kInt32Min}}, "gameStage", 0},
-        SavedValueCase{"stage past the level's last", {{"gameLevel", 0}, {"gameStage", 7}}, "gameStage", 1},
-        SavedValueCase{"stage highest", {{"gameLevel", 5}, {"gameStage", kInt32Max}}, "gameStage", 2},
-        SavedValueCase{"rank -1", {{"playerRank", -1}}, "playerRank", 0},
-        SavedValueCase{"rank past the table", {{"playerRank", kInt32Max}}, "playerRank", 5},
-        SavedValueCase{"exp -1", {{"exp", -1}}, "exp", 0},
-        SavedValueCase{"exp highest", {{"exp", kInt64Max}}, "exp", 999'999'999'999},
-        SavedValueCase{"tokens lowest", {{"token", kInt64Min}}, "token", 0},
-        SavedValueCase{"tokens highest", {{"token", kInt64Max}}, "token", 999'999'999'999},
-        SavedValueCase{"tries -1", {{"tryLevelCount", -1}}, "tryLevelCount", 0},
-        SavedValueCase{"tries highest", {{"tryLevelCount", kInt32Max}}, "tryLevelCount", 999'999}));
+    testing::Values(SavedValueCase{"sound", {{"gameLevel", 4}, {"gameStage", 1}, {"token", 30}}, "", 0},
+                    SavedValueCase{"level -1", {{"gameLevel", -1}}, "gameLevel", 0},
+                    SavedValueCase{"level lowest", {{"gameLevel", kInt32Min}}, "gameLevel", 0},
+                    SavedValueCase{"level highest", {{"gameLevel", kInt32Max}}, "gameLevel", 999'999},
+                    SavedValueCase{"level just past the top", {{"gameLevel", 1'000'000}}, "gameLevel", 999'999},
+                    SavedValueCase{"level at the top", {{"gameLevel", 999'999}}, "", 0},
+                    SavedValueCase{"stage -1", {{"gameLevel", 2}, {"gameStage", -1}}, "gameStage", 0},
+                    SavedValueCase{"stage lowest", {{"gameStage", kInt32Min}}, "gameStage", 0},
+                    SavedValueCase{"stage past the level's last", {{"gameLevel", 0}, {"gameStage", 7}}, "gameStage", 1},
+                    SavedValueCase{"stage highest", {{"gameLevel", 5}, {"gameStage", kInt32Max}}, "gameStage", 2},
+                    SavedValueCase{"rank -1", {{"playerRank", -1}}, "playerRank", 0},
+                    SavedValueCase{"rank past the table", {{"playerRank", kInt32Max}}, "playerRank", 5},
+                    SavedValueCase{"exp -1", {{"exp", -1}}, "exp", 0},
+                    SavedValueCase{"exp highest", {{"exp", kInt64Max}}, "exp", 999'999'999'999},
+                    SavedValueCase{"tokens lowest", {{"token", kInt64Min}}, "token", 0},
+                    SavedValueCase{"tokens highest", {{"token", kInt64Max}}, "token", 999'999'999'999},
+                    SavedValueCase{"tries -1", {{"tryLevelCount", -1}}, "tryLevelCount", 0},
+                    SavedValueCase{"tries highest", {{"tryLevelCount", kInt32Max}}, "tryLevelCount", 999'999}));
