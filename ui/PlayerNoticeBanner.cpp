@@ -12,12 +12,13 @@ namespace ui {
 
 namespace {
 
-constexpr float kFontSize = 34.0f;
-constexpr float kLineHeight = 44.0f;
-constexpr float kMargin = 26.0f;
-constexpr size_t kLineLength = 52;
-// Below the level label and the token counter, above the characters.
-constexpr float kTop = -150.0f;
+constexpr float kFontSize = 32.0f;
+constexpr float kLineHeight = 40.0f;
+constexpr float kMargin = 20.0f;
+constexpr size_t kLineLength = 56;
+// Across the water line between the characters and the grid, so that the caption, the pause button, the
+// balloons and the grid stay in view.
+constexpr float kTop = -700.0f;
 
 }  // namespace
 

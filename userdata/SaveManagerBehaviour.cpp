@@ -84,10 +84,13 @@ void SaveManagerBehaviour::FlushUserData() {
 void SaveManagerBehaviour::WriteFailed(std::string json, const std::string& what) {
     ReportError(fmt::format("{}; the progress is kept in memory and saved again at the next save point", what));
     _failedJson = std::move(json);
+    // The player is told the cause ("No space left on device"); the log line above names the file.
+    const size_t colon = what.rfind(": ");
+    const std::string cause = colon == std::string::npos ? what : what.substr(colon + 2);
     PlayerNotices::Of(GetWorld())
         .Post(kWriteFailedNotice, fmt::format("Your progress could not be saved ({}). It is kept while the game runs "
                                               "and saved again at the next save point.",
-                                              what));
+                                              cause));
 }
 
 std::optional<std::filesystem::path> SaveManagerBehaviour::KeepSaveAside(std::chrono::system_clock::time_point when) {

@@ -53,8 +53,7 @@ TEST(SaveNotices, AWriteThatFailsShowsInPlayIsRetriedAtTheNextSavePointAndThenGo
     EXPECT_EQ(shown["shown"], true);
     ASSERT_EQ(shown["texts"].size(), 1u);
     const std::string text = shown["texts"][0];
-    EXPECT_NE(text.find("could not be saved (cannot write user.tmp: No space left on device)"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("Your progress could not be saved (No space left on device)."), std::string::npos) << text;
     EXPECT_NE(text.find("kept while the game runs and saved again at the next save point"), std::string::npos) << text;
     EXPECT_EQ(c.SavedPlayer()["state"]["gameStage"], 0) << "the previous save is left as it was";
     EXPECT_EQ(c.LogCount("[SAVE_ERROR]"), 1);
