@@ -190,6 +190,7 @@ TEST(FocusOnTheRealController, LosingItPausesTheGameAndTakesNoInputUntilItComesB
     c.Press(*level->pauseButton);
     c.h.Step(30);
     EXPECT_EQ(c.w.GetTime().UnscaledTime(), before) << "the game stands still";
+    EXPECT_EQ(c.w.IdleFor(), engine::Time::kForever) << "a window sleeps until the next event";
     EXPECT_FALSE(level->optionMenu->GetGameObject().ActiveInHierarchy()) << "a press while unfocused does nothing";
     EXPECT_EQ(c.SavedPlayer()["state"]["gameLevel"], 0);
 
