@@ -7,6 +7,7 @@
 
 #include "common/CommonUtility.h"
 #include "common/DefineScene.h"
+#include "common/PlayerNotices.h"
 #include "config/LevelDesignData.h"
 #include "engine/RxFrame.h"
 #include "engine/World.h"
@@ -392,9 +393,19 @@ void FlowManagerBehaviour::OpenSettingsPanel() {
 
 void FlowManagerBehaviour::StartOver() {
     ShowFadeMask([this] {
-        // The copy comes first: should it fail, the chain stops and the previous player's save is untouched.
+        // The copy comes first: should it fail, the player stays as they are, on the screen they were on, and is
+        // told why.
         std::optional<std::filesystem::path> kept;
-        if (saveManagerBehaviour) kept = saveManagerBehaviour->KeepSaveAside(GetWorld().GetTime().Now());
+        try {
+            if (saveManagerBehaviour) kept = saveManagerBehaviour->KeepSaveAside(GetWorld().GetTime().Now());
+        } catch (const std::exception& e) {
+            GetWorld().GetLog().Error(fmt::format("[StartOver] the previous player could not be kept: {}", e.what()));
+            PlayerNotices::Of(GetWorld())
+                .Post(kStartOverNotice, "Start over did not happen: your progress could not be saved first.",
+                      kStartOverNoticeSeconds);
+            if (vfxManager && vfxManager->Fade()) vfxManager->Fade()->HideFadeMask();
+            return;
+        }
         LeaveLoadedScene();
         CommonUtility::SafeDestroyGameObject(_flowSceneComponent.Get());
         ClearBufferingFlowBehaviour();

@@ -37,6 +37,10 @@ class ResidentUIManager;
 class FlowManagerBehaviour : public engine::ComponentT<FlowManagerBehaviour> {
 public:
     static constexpr const char* kInGamePrefabName = "InGameFlow";
+    // The notice (common/PlayerNotices.h) of a start over that could not keep the previous player, and how many
+    // unscaled seconds it stays.
+    static constexpr const char* kStartOverNotice = "start-over";
+    static constexpr double kStartOverNoticeSeconds = 10.0;
     static constexpr const char* kResultOverlayName = "[SceneOverlay]Result";
 
     FlowManagerBehaviour() = default;

@@ -30,12 +30,16 @@ SaveManagerBehaviour& SaveManagerBehaviour::RegisterTargetUserData(std::shared_p
     return *this;
 }
 
+std::optional<std::string> SaveManagerBehaviour::PlayerJson() const {
+    const auto* record = dynamic_cast<const IJsonRecord*>(_userDataBuffer.get());
+    if (!record) return std::nullopt;
+    return record->ToJson();
+}
+
 void SaveManagerBehaviour::LateUpdate() {
     if (!_isInitializedApp || !_saveFile) return;
-    const auto* record = dynamic_cast<const IJsonRecord*>(_userDataBuffer.get());
-    if (!record) return;
-    const std::string json = record->ToJson();
-    if (json != _writtenJson && json != _failedJson) FlushAllBuffer();
+    const auto json = PlayerJson();
+    if (json && *json != _writtenJson && json != _failedJson) FlushAllBuffer();
 }
 
 void SaveManagerBehaviour::OnApplicationPause(bool paused) {
@@ -94,7 +98,17 @@ void SaveManagerBehaviour::WriteFailed(std::string json, const std::string& what
 }
 
 std::optional<std::filesystem::path> SaveManagerBehaviour::KeepSaveAside(std::chrono::system_clock::time_point when) {
-    if (!_saveFile || !_fileSystem->Exists(_saveFile->Path())) return std::nullopt;
+    if (!_saveFile) return std::nullopt;
+    // The copy is of the player as it stands now, not as the last write left it.
+    const auto unsaved = [this] {
+        const auto json = PlayerJson();
+        return _isInitializedApp && json && *json != _writtenJson;
+    };
+    if (unsaved()) FlushAllBuffer();
+    if (unsaved())
+        throw FileSystemError("the player could not be saved before it is kept aside, so " +
+                              _saveFile->Path().string() + " stays as it is");
+    if (!_fileSystem->Exists(_saveFile->Path())) return std::nullopt;
     const std::filesystem::path folder = GetWorld().DataDir() / "previous-players";
     std::filesystem::create_directories(folder);
     const std::string stem = fmt::format("{}.{:%Y%m%d-%H%M%S}", _saveFile->Path().filename().string(),

@@ -39,9 +39,10 @@ public:
     void FlushAllBuffer();
     // Writes the player now, initialized or not.
     void FlushUserData();
-    // Copies the save file, as it stands, into the data folder's "previous-players" folder under a name dated
-    // `when` (UTC); a name already taken gets a number, so no earlier copy is ever overwritten. Answers the copy's
-    // path, or nothing when there is no save file to keep. Raises FileSystemError when the copy fails.
+    // Writes the player, then copies the save file into the data folder's "previous-players" folder under a name
+    // dated `when` (UTC); a name already taken gets a number, so no earlier copy is ever overwritten. Answers the
+    // copy's path, or nothing when there is no save file to keep. Raises FileSystemError when the player cannot
+    // be written first or the copy fails.
     std::optional<std::filesystem::path> KeepSaveAside(std::chrono::system_clock::time_point when);
 
     // A new T built from the saved player, or null when there is nothing usable. A save that exists but
@@ -78,6 +79,8 @@ protected:
 
 private:
     void WriteFailed(std::string json, const std::string& what);
+    // The registered player as a write would store it; none when there is no player to store.
+    std::optional<std::string> PlayerJson() const;
     engine::Log& WorldLog() const;
     std::optional<std::string> ReadUserJson();
     // Keeps the file's bytes at the unreadable path: moved when the file cannot be read at all, copied when

@@ -1,14 +1,18 @@
 // What the player sees when the save goes wrong: a save that cannot be written, a damaged save set aside.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "common/DefineUserData.h"
+#include "flow/TitleSceneBehaviour.h"
 #include "tests/content/ChainFixture.h"
+#include "ui/SettingsPanel.h"
 #include "userdata/FileSystem.h"
+#include "userdata/SaveFile.h"
 #include "userdata/SaveManagerBehaviour.h"
 
 namespace {
@@ -103,6 +107,58 @@ TEST(SaveNotices, ADamagedSaveSetAsideSaysSoOnceOnTheFirstScreen) {
     ASSERT_TRUE(c.StepUntil([&] { return c.Controller() && c.Controller()->User->GetLevelTryNum() == 1; }));
     c.h.Step(10);
     EXPECT_EQ(Notices(c)["shown"], false) << "a level played again does not say it again";
+}
+
+// Start over keeps the player as it stands in memory: it writes the player first, and when that write fails it
+// starts nothing over and says so.
+TEST(SaveNotices, StartOverKeepsThePlayerInMemoryAndStartsNothingWhenItCannotBeSavedFirst) {
+    Chain c;
+    c.Start();
+    ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour"));
+    auto disk = std::make_shared<FillingDisk>();
+    c.w.FindObjectOfType<userdata::SaveManagerBehaviour>()->AttachFileSystem(disk);
+    c.Press(*c.Controller()->pauseHomeButton);
+    ASSERT_TRUE(c.StepUntil([&] { return c.w.FindObjectOfType<flow::TitleSceneBehaviour>() != nullptr; }));
+    c.h.StepSeconds(0.5);
+    auto* title = c.w.FindObjectOfType<flow::TitleSceneBehaviour>();
+    auto& panel = *c.w.FindObjectOfType<ui::SettingsPanel>(true);
+    const auto startOver = [&] {
+        c.Press(*title->GetSettingsButton());
+        c.h.Step();
+        c.Press(*panel.startOverButton);
+        c.Press(*panel.confirmButton);
+    };
+    const std::filesystem::path copies = c.dataDir / "previous-players";
+
+    c.h.ExpectError("[SAVE_ERROR]");
+    c.h.ExpectError("[StartOver] the previous player could not be kept");
+    disk->full = true;
+    c.Manager().UserData()->SetToken(33);
+    c.h.Step(2);
+    startOver();
+    c.h.StepSeconds(2.0);
+    EXPECT_EQ(c.LogCount("[StartOver] the previous player could not be kept"), 1);
+    const nlohmann::json shown = Notices(c);
+    ASSERT_EQ(shown["shown"], true);
+    EXPECT_NE(shown.dump().find("Start over did not happen"), std::string::npos) << shown.dump();
+    EXPECT_FALSE(std::filesystem::exists(copies) && !std::filesystem::is_empty(copies));
+    EXPECT_EQ(c.Manager().UserData()->Token(), 33) << "the player stays as they were";
+    EXPECT_EQ(c.w.FindObjectOfType<flow::TitleSceneBehaviour>(), title) << "still on the title";
+    EXPECT_EQ(c.SnapshotFields("FadeMask")["alpha"], 0) << "the fade lifts again";
+
+    // With room on the disk the copy holds the token made while the save could not be written.
+    disk->full = false;
+    startOver();
+    ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour", 300));
+    EXPECT_EQ(c.Manager().UserData()->Token(), 0) << "a new player";
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(copies)) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const auto& settings = Define::SaveFileSettings::User();
+    userdata::SaveFile copy(std::make_shared<userdata::PosixFileSystem>(), kept[0], settings.password);
+    const auto read = copy.ReadString(Define::UserData::MustBeNotRename::JsonKey);
+    ASSERT_EQ(read.status, userdata::eSaveReadStatus::Ok);
+    EXPECT_EQ(nlohmann::json::parse(read.value)["state"]["token"], 33);
 }
 
 }  // namespace
