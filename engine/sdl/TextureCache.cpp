@@ -160,6 +160,7 @@ TextureCache::Sized* TextureCache::Find(Entry& entry, glm::ivec2 key, Make&& mak
         }
         nearest->lastUsed = _frame;
         _drewStandIns = true;
+        ++_standIns;
         return nearest;
     }
     if (pending != entry.pending.end()) entry.pending.erase(pending);

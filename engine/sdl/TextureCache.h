@@ -57,6 +57,8 @@ public:
     // True when this frame drew a picture or label with a texture made for another size: the same frame drawn
     // again looks different once its own size has been made.
     bool DrewStandIns() const { return _drewStandIns; }
+    // Stand-ins handed out so far: a lookup that raised it answered with one.
+    int StandInCount() const { return _standIns; }
 
 private:
     struct Sized {
@@ -98,6 +100,7 @@ private:
     int64_t _frame = 0;
     bool _exact = false;
     bool _drewStandIns = false;
+    int _standIns = 0;
     std::string _key;
     std::unordered_map<std::string, Entry> _pictures;
     std::unordered_map<std::string, Entry> _labels;
