@@ -154,21 +154,36 @@ void FrameRenderer::PlanPicture(const DrawCommand& cmd, Plan& plan) {
     const int w = Side(glm::length(q[1] - q[0]));
     const int h = Side(glm::length(q[3] - q[0]));
     if (w < 1 || h < 1) return;
-    // A picture far larger than the screen gets a texture of twice the screen's size at most, stretched.
+    const SDL_Color c = ToColor(cmd.color);
+    const bool upright = AxisAligned(q) && q[1].x >= q[0].x;
+    if (upright && cmd.sprite.kind == eSpriteKind::VerticalGradient) {
+        // A sky is a few colours a row: drawn directly, it needs no screen-sized picture.
+        plan.gradient = true;
+        plan.copy = {static_cast<int>(std::lround(b.minX)), static_cast<int>(std::lround(b.minY)), w, h};
+        plan.bounds = Intersection(plan.copy, _screen);
+        const SDL_Rect& r = plan.copy;
+        plan.coversScreen = c.a == 255 && ToColor(cmd.sprite.color).a == 255 && ToColor(cmd.sprite.color2).a == 255 &&
+                            r.x <= _screen.x && r.y <= _screen.y && r.x + r.w >= _screen.x + _screen.w &&
+                            r.y + r.h >= _screen.y + _screen.h;
+        return;
+    }
+    // A picture far larger than the screen gets a texture of twice the screen's size at most, stretched. Its
+    // tint is part of the picture; only its opacity is left to the copy.
     const int limit = 2 * std::max(_screen.w, _screen.h);
     const float shrink = std::min(1.0f, static_cast<float>(limit) / static_cast<float>(std::max(w, h)));
-    const CachedTexture t = _cache.Picture(cmd.sprite, std::max(1, static_cast<int>(static_cast<float>(w) * shrink)),
-                                           std::max(1, static_cast<int>(static_cast<float>(h) * shrink)));
-    if (!t.texture) return;
+    const CachedTexture t =
+        _cache.Picture(cmd.sprite, std::max(1, static_cast<int>(static_cast<float>(w) * shrink)),
+                       std::max(1, static_cast<int>(static_cast<float>(h) * shrink)), SDL_Color{c.r, c.g, c.b, 255});
+    if (!t.texture && !t.surface) return;
     if (AxisAligned(q)) {
         if (q[1].x >= q[0].x && q[3].y >= q[0].y && t.width == w && t.height == h) {
             plan.texture = t;
             plan.exactCopy = true;
             plan.copy = {static_cast<int>(std::lround(b.minX)), static_cast<int>(std::lround(b.minY)), w, h};
             plan.bounds = Intersection(plan.copy, _screen);
-            const SDL_Rect& c = plan.copy;
-            plan.coversScreen = t.opaque && ToColor(cmd.color).a == 255 && c.x <= _screen.x && c.y <= _screen.y &&
-                                c.x + c.w >= _screen.x + _screen.w && c.y + c.h >= _screen.y + _screen.h;
+            const SDL_Rect& r = plan.copy;
+            plan.coversScreen = t.opaque && c.a == 255 && r.x <= _screen.x && r.y <= _screen.y &&
+                                r.x + r.w >= _screen.x + _screen.w && r.y + r.h >= _screen.y + _screen.h;
             return;
         }
     } else if (Oversized(b)) {
@@ -186,7 +201,7 @@ void FrameRenderer::PlanLabel(const DrawCommand& cmd, Plan& plan) {
     if (pixels < 1) return;
     float scale = 1;
     const CachedTexture t = _cache.Label(cmd.text, cmd.bold, cmd.alignment, pixels, ToColor(cmd.color), scale);
-    if (!t.texture) return;
+    if (!t.texture && !t.surface) return;
     const float w = static_cast<float>(t.width) * scale;
     const float h = static_cast<float>(t.height) * scale;
     const float x = cmd.alignment == eTextAlign::Left    ? b.minX
@@ -216,7 +231,7 @@ void FrameRenderer::PlanParticles(const DrawCommand& cmd, Plan& plan) {
     if (plan.bounds.w <= 0 || !cmd.hasSprite || (_software && cmd.sprite.kind == eSpriteKind::RoundedRect)) return;
     const int side = std::max(1, static_cast<int>(std::lround(largest)));
     plan.texture = _cache.Picture(cmd.sprite, side, side);
-    if (!plan.texture.texture) plan.bounds = {};
+    if (!plan.texture.texture && !plan.texture.surface) plan.bounds = {};
     plan.clipSensitive = true;
 }
 
@@ -307,22 +322,29 @@ void FrameRenderer::DrawRegion(const DrawList& commands, const SDL_Rect& clip, b
 }
 
 void FrameRenderer::Picture(const DrawCommand& cmd, const Plan& plan) {
+    if (plan.gradient) {
+        Gradient(cmd, plan);
+        return;
+    }
     const Quad& q = cmd.quad;
-    const CachedTexture& t = plan.texture;
-    const SDL_Color c = ToColor(cmd.color);
-    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    // The tint's colour is in the picture; its opacity is the copy's.
+    const SDL_Color c{255, 255, 255, ToColor(cmd.color).a};
+    if (plan.exactCopy && Blit(plan.texture, plan.copy, c)) return;
+    CachedTexture t = plan.texture;
+    t.texture = _cache.TextureOf(t);
+    if (!t.texture) return;
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(t.texture, c.a);
     SDL_SetTextureBlendMode(t.texture, t.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (plan.exactCopy) {
-        if (!Blit(t, plan.copy, c)) SDL_RenderCopy(_renderer, t.texture, nullptr, &plan.copy);
+        SDL_RenderCopy(_renderer, t.texture, nullptr, &plan.copy);
         return;
     }
     if (AxisAligned(q)) {
         StretchVisible(t, BoundsOf(q), q[1].x < q[0].x, q[3].y < q[0].y, c);
         return;
     }
-    // Geometry is tinted by its vertices.
-    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    // Geometry is faded by its vertices.
     SDL_SetTextureAlphaMod(t.texture, 255);
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     _vertices.clear();
@@ -330,6 +352,49 @@ void FrameRenderer::Picture(const DrawCommand& cmd, const Plan& plan) {
     AppendQuad(_vertices, _indices, q, c);
     SDL_RenderGeometry(_renderer, t.texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
                        static_cast<int>(_indices.size()));
+}
+
+void FrameRenderer::Gradient(const DrawCommand& cmd, const Plan& plan) {
+    const SDL_Rect& r = plan.copy;
+    const bool flipY = cmd.quad[3].y < cmd.quad[0].y;
+    const glm::vec4 top = flipY ? cmd.sprite.color2 : cmd.sprite.color;
+    const glm::vec4 bottom = flipY ? cmd.sprite.color : cmd.sprite.color2;
+    const auto tinted = [&](glm::vec4 v) {
+        return ToColor(glm::vec4(glm::vec3(v) * glm::vec3(cmd.color), v.a * cmd.color.a));
+    };
+    if (!_software) {
+        // A card interpolates the colours between the corners for free.
+        const SDL_Color t = tinted(top), b = tinted(bottom);
+        const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+        const float x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
+        _vertices = {{{x0, y0}, t, {0, 0}}, {{x1, y0}, t, {1, 0}}, {{x1, y1}, b, {1, 1}}, {{x0, y1}, b, {0, 1}}};
+        _indices = {0, 1, 2, 0, 2, 3};
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), 4, _indices.data(), 6);
+        return;
+    }
+    const SDL_Rect span = Intersection(r, _clip);
+    if (span.w <= 0 || span.h <= 0) return;
+    // Opaque rows are filled straight into the target, in order with what the renderer has queued.
+    const bool direct = _target && tinted(top).a == 255 && tinted(bottom).a == 255;
+    if (direct) {
+        SDL_RenderFlush(_renderer);
+        SDL_SetClipRect(_target, &_clip);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
+    for (int y = span.y; y < span.y + span.h; ++y) {
+        // The row's colour as a picture of the gradient at this size would have it.
+        const float t = (static_cast<float>(y - r.y) + 0.5f) / static_cast<float>(r.h);
+        const SDL_Color c = tinted(glm::mix(cmd.sprite.color, cmd.sprite.color2, flipY ? 1.0f - t : t));
+        const SDL_Rect line{span.x, y, span.w, 1};
+        if (direct) {
+            SDL_FillRect(_target, &line, SDL_MapRGBA(_target->format, c.r, c.g, c.b, 255));
+        } else {
+            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(_renderer, &line);
+        }
+    }
 }
 
 bool FrameRenderer::Oversized(const PixelBounds& b) const {
@@ -403,21 +468,21 @@ void FrameRenderer::Fill(const DrawCommand& cmd) {
 }
 
 void FrameRenderer::Label(const DrawCommand& cmd, const Plan& plan) {
-    const CachedTexture& t = plan.texture;
     const SDL_Color c = ToColor(cmd.color);
-    SDL_SetTextureAlphaMod(t.texture, c.a);
-    if (plan.exactCopy) {
-        if (!Blit(t, plan.copy, SDL_Color{255, 255, 255, c.a}))
-            SDL_RenderCopy(_renderer, t.texture, nullptr, &plan.copy);
-    } else {
-        SDL_RenderCopyF(_renderer, t.texture, nullptr, &plan.place);
-    }
+    if (plan.exactCopy && Blit(plan.texture, plan.copy, SDL_Color{255, 255, 255, c.a})) return;
+    SDL_Texture* texture = _cache.TextureOf(plan.texture);
+    if (!texture) return;
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (plan.exactCopy)
+        SDL_RenderCopy(_renderer, texture, nullptr, &plan.copy);
+    else
+        SDL_RenderCopyF(_renderer, texture, nullptr, &plan.place);
 }
 
 void FrameRenderer::Particles(const DrawCommand& cmd, const Plan& plan) {
     // A software renderer maps pictures onto quads many times slower than it fills them; a rounded tile as
     // small as a particle is drawn there as a plain piece of its colour (its corners are a pixel or two).
-    SDL_Texture* texture = plan.texture.texture;
+    SDL_Texture* texture = _cache.TextureOf(plan.texture);
     const glm::vec4 tint = cmd.hasSprite && !texture ? cmd.sprite.color : glm::vec4(1.0f);
     _vertices.clear();
     _indices.clear();

@@ -48,6 +48,8 @@ private:
         bool clipSensitive = false;
         // An opaque exact copy over the whole screen.
         bool coversScreen = false;
+        // A gradient drawn row by row into `copy`, keeping no picture.
+        bool gradient = false;
     };
 
     Plan PlanOf(const DrawCommand& cmd);
@@ -58,6 +60,7 @@ private:
     void FindDamage(const DrawList& commands, const DrawList& shown);
     void DrawRegion(const DrawList& commands, const SDL_Rect& clip, bool bars);
     void Picture(const DrawCommand& cmd, const Plan& plan);
+    void Gradient(const DrawCommand& cmd, const Plan& plan);
     void Fill(const DrawCommand& cmd);
     void Label(const DrawCommand& cmd, const Plan& plan);
     void Particles(const DrawCommand& cmd, const Plan& plan);
