@@ -119,12 +119,14 @@ TEST(PartialRedraw, TheFirstLevelPlayedByHandLooksAsIfDrawnWholeEveryFrame) {
     input.QueuePointer(engine::ePointerAction::Up, from + glm::vec2(0, 300));
     g.Step(90);
     // The pause menu over the level and back.
-    const bot::ScreenButton* pause = g.Screen().Button("PauseButton");
+    const bot::ScreenView playing = g.Screen();
+    const bot::ScreenButton* pause = playing.Button("PauseButton");
     ASSERT_NE(pause, nullptr);
     g.Tap(pause->rect.Center());
     ASSERT_TRUE(g.StepUntil([&] { return g.Screen().panel == bot::ePanel::Pause; }, 120));
     g.Step(60);
-    const bot::ScreenButton* close = g.Screen().Button("CloseButton");
+    const bot::ScreenView paused = g.Screen();
+    const bot::ScreenButton* close = paused.Button("CloseButton");
     ASSERT_NE(close, nullptr);
     g.Tap(close->rect.Center());
     g.Step(90);
