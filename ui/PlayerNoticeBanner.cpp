@@ -34,8 +34,9 @@ void PlayerNoticeBanner::Awake() {
     engine::World& world = GetWorld();
     engine::Canvas* canvas = GetGameObject().GetComponent<engine::Canvas>();
     if (!canvas) canvas = &GetGameObject().AddComponent<engine::Canvas>();
-    // Over the fade and every panel, under the asset-error panel.
-    canvas->sortingOrder = 31000;
+    // Over play, the title and the level's panels, under the settings panel (whose rows and start-over question
+    // it would hide; it shows again when the panel closes) and the fade.
+    canvas->sortingOrder = 850;
     engine::GameObject& panel = world.CreateUIObject(kPanelName, &GetGameObject().GetTransform());
     panel.GetRectTransform()->Stretch();
     engine::GameObject& card = world.CreateUIObject("PlayerNoticeCard", &panel.GetTransform());

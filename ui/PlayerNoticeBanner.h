@@ -9,9 +9,10 @@
 namespace ui {
 
 // The resident notice: shows every notice of PlayerNotices (common/PlayerNotices.h) as a card across the middle
-// of the screen, over play, panels and the title, so that a failure the player must know about (progress that
-// cannot be saved, a damaged save set aside) is never only in the log. Hidden while there is none; it never
-// takes a press, so play goes on under it. Goes on a UI object at a scene's root, which becomes its canvas.
+// of the screen, over play, the level's panels and the title (the settings panel covers it while open), so that a
+// failure the player must know about (progress that cannot be saved, a damaged save set aside) is never only in the
+// log. Hidden while there is none; it never takes a press, so play goes on under it. Goes on a UI object at a scene's
+// root, which becomes its canvas.
 class PlayerNoticeBanner : public engine::ComponentT<PlayerNoticeBanner> {
 public:
     static constexpr const char* kPanelName = "PlayerNotice";
