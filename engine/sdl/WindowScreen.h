@@ -1,7 +1,10 @@
 #pragma once
-// The desktop window: portrait (540 x 960 unless told), resizable, the reference screen letterboxed into it and
-// drawn at the display's full pixel density.
+// The desktop window: portrait, resizable, the reference screen letterboxed into it and drawn at the display's
+// full pixel density. It opens where it was last left, else as the largest portrait window the display's usable
+// area (without panels and docks) holds; F11 and Alt+Enter toggle full screen (EventPump).
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/World.h"
@@ -10,10 +13,29 @@
 
 namespace engine::sdl {
 
+// A window's place on the desktop, in window points.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowPlace&) const = default;
+};
+
+// The largest window of the reference screen's shape that fits `usable` below a title bar, centred in it.
+WindowPlace FitPortrait(const WindowPlace& usable, int referenceWidth, int referenceHeight);
+
+struct WindowOpening {
+    // Where the window was left last time; ignored when no display shows any of it.
+    std::optional<WindowPlace> place;
+    // The window's icon (a PNG); none when empty or unreadable.
+    std::filesystem::path icon;
+};
+
 class WindowScreen {
 public:
     // Raises NoDisplayError when there is no display to open it on, BackendError for other failures.
-    WindowScreen(int width, int height, const std::string& title, const FontPaths& fonts);
+    WindowScreen(const WindowOpening& opening, const std::string& title, const FontPaths& fonts);
     // Where drawing problems (a glyph that cannot be drawn) are reported; standard error until then.
     void AttachLog(Log* log);
     ~WindowScreen();
@@ -31,6 +53,9 @@ public:
     // the change to the event pump like any resize.
     void Resize(int width, int height);
     bool WaitsForRefresh() const;
+    // Where the window stands now; nullopt while it is full screen, minimized or maximized (not a place to
+    // open at next time).
+    std::optional<WindowPlace> Place() const;
 
 private:
     struct Impl;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/CommandLine.h"
 #include "config/ItemConfig.h"
 #include "config/JsonFormatError.h"
 #include "config/LevelDesignData.h"
@@ -113,7 +114,9 @@ int Show(const std::string& file, int level, int stage, const std::string& itemC
 
 int main(int argc, char** argv) {
     CLI::App app{"Builds, checks and shows Brinvale's level design data"};
-    app.require_subcommand(1);
+    cli::UseStandardHelp(app, "brinvale-levels");
+    // At most one command; none is refused after parsing, so that --version works alone.
+    app.require_subcommand(0, 1);
     std::string sourceDir;
     std::string output;
     std::string file;
@@ -158,8 +161,14 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "brinvale-levels: " << e.what() << " (see --help)\n";
+        return 2;
+    }
+    if (app.get_subcommands().empty()) {
+        std::cerr << "brinvale-levels: a command is required: build, check, show or solve (see --help)\n";
         return 2;
     }
     try {
