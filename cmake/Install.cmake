@@ -11,6 +11,10 @@ else()
   set(BRINVALE_GAME_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/brinvale)
 endif()
 set(app_id org.brinvale.Brinvale)
+# One version for the game and its tools (--version, the man pages, the metainfo), given only to what prints it.
+foreach(target brinvale brinvale-levels brinvale-save test_sdl)
+  target_compile_definitions(${target} PRIVATE BRINVALE_VERSION="${PROJECT_VERSION}")
+endforeach()
 set(dist ${CMAKE_SOURCE_DIR}/dist)
 
 install(TARGETS brinvale RUNTIME DESTINATION ${BRINVALE_GAME_BINDIR})
