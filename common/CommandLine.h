@@ -92,6 +92,8 @@ private:
 
 // Help at 80 columns and `--version` printing "<program> <version>", for an app and its subcommands.
 inline void UseStandardHelp(CLI::App& app, const std::string& program) {
+    // Usage lines name the program, not the path it was started by.
+    app.name(program);
     app.formatter(std::make_shared<HelpFormatter>());
     app.set_version_flag("--version", program + " " + kVersion, "Print the version and exit");
     app.get_formatter()->label("OPTIONS", "OPTION...");

@@ -84,9 +84,9 @@ TEST_F(Install, TheMovedGamePlaysALevelFromItsOwnData) {
 TEST_F(Install, EveryProgramTellsTheOneProjectVersionAndHasItsManPage) {
     const std::string version = BRINVALE_VERSION;
     const fs::path man = Prefix() / "share" / "man";
-    for (const auto& [program, page] : {std::pair{"bin/brinvale", "man6/brinvale.6"},
-                                        std::pair{"bin/brinvale-levels", "man1/brinvale-levels.1"},
-                                        std::pair{"bin/brinvale-save", "man1/brinvale-save.1"}}) {
+    for (const auto& [program, page] :
+         {std::pair{"bin/brinvale", "man6/brinvale.6"}, std::pair{"bin/brinvale-levels", "man1/brinvale-levels.1"},
+          std::pair{"bin/brinvale-save", "man1/brinvale-save.1"}}) {
         AppProcess run(Prefix() / program, {"--version"});
         ASSERT_EQ(run.Wait(), 0) << program << ": " << run.Err();
         EXPECT_EQ(run.Out(), fs::path(program).filename().string() + " " + version + "\n");
