@@ -9,6 +9,10 @@
 #include <set>
 #include <string>
 
+#include "authoring/DesignerCheck.h"
+#include "authoring/FileText.h"
+#include "authoring/LevelSources.h"
+#include "authoring/ToolError.h"
 #include "common/CommandLine.h"
 #include "config/ItemConfig.h"
 #include "config/JsonFormatError.h"
@@ -18,13 +22,9 @@
 #include "content/GameContent.h"
 #include "content/LevelThemes.h"
 #include "engine/World.h"
-#include "tools/levels/DesignerCheck.h"
-#include "tools/levels/FileText.h"
-#include "tools/levels/LevelSources.h"
 #include "tools/levels/PrettyJson.h"
 #include "tools/levels/SolveJson.h"
 #include "tools/levels/StageJson.h"
-#include "tools/levels/ToolError.h"
 
 namespace {
 

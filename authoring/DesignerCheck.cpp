@@ -1,4 +1,4 @@
-#include "tools/levels/DesignerCheck.h"
+#include "authoring/DesignerCheck.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "tools/levels/LevelSources.h"
+#include "authoring/LevelSources.h"
 
 #include <fmt/format.h>
 
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "authoring/FileText.h"
+#include "authoring/ToolError.h"
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
 #include "config/Utf16Text.h"
-#include "tools/levels/FileText.h"
-#include "tools/levels/ToolError.h"
 
 namespace levels {
 
