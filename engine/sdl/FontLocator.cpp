@@ -28,6 +28,11 @@ std::filesystem::path Fontconfig(const std::string&, const std::string&) { retur
 // reports must be the one asked for.
 std::filesystem::path Fontconfig(const std::string& pattern, const std::string& family) {
     if (!FcInit()) return {};
+    // The game asks only while it starts, so fontconfig's configuration and caches go once it has answered; kept,
+    // they would stay allocated for the whole run.
+    const struct Release {
+        ~Release() { FcFini(); }
+    } release;
     std::unique_ptr<FcPattern, void (*)(FcPattern*)> asked(
         FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str())), &FcPatternDestroy);
     if (!asked) return {};

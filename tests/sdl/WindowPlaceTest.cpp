@@ -48,7 +48,10 @@ TEST(WindowPlace, TheWindowOpensWhereItWasLeftAndIsRememberedInThePreferences) {
     std::filesystem::create_directories(data);
     std::ofstream(data / "prefs.json") << R"({"WindowPlace": "0 0 300 533"})";
     sdltest::AppProcess game({"--frames", "5", "--fixed-dt", "0.02", "--data-dir", data.string()},
-                             {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+                             {{"SDL_VIDEODRIVER", "offscreen"},
+                              {"SDL_RENDER_DRIVER", "software"},
+                              {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+                              {"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_EQ(game.Wait(), 0) << game.Err();
     std::ifstream in(data / "prefs.json");
     const nlohmann::json prefs = nlohmann::json::parse(in);
