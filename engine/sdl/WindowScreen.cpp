@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +25,9 @@ struct WindowScreen::Impl {
 
     void Report(const std::string& line) const { ReportTo(log, line); }
     bool vsync = false;
+    bool gpu = false;
+    // The window's surface the software renderer draws on, as last seen (a resize replaces it).
+    SDL_Surface* surface = nullptr;
 };
 
 namespace {
@@ -73,6 +77,25 @@ void SetIcon(SDL_Window* window, const std::filesystem::path& icon, Log* log) {
     SDL_SetWindowIcon(window, picture.get());
 }
 
+// True when the renderer draws on graphics hardware: an accelerated renderer whose GL, if it has one, does not
+// rasterize on the processor itself.
+bool OnHardware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) return false;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return true;
+    // The GL renderer leaves its context current; its renderer string names the driver.
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    std::string lower(reinterpret_cast<const char*>(name));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* software : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "gdi generic"})
+        if (lower.find(software) != std::string::npos) return false;
+    return true;
+}
+
 }  // namespace
 
 WindowPlace FitPortrait(const WindowPlace& usable, int referenceWidth, int referenceHeight) {
@@ -87,7 +110,8 @@ WindowPlace FitPortrait(const WindowPlace& usable, int referenceWidth, int refer
             height};
 }
 
-WindowScreen::WindowScreen(const WindowOpening& opening, const std::string& title, const FontPaths& fonts)
+WindowScreen::WindowScreen(const WindowOpening& opening, const std::string& title, const FontPaths& fonts,
+                           eRendererChoice choice)
     : _impl(std::make_unique<Impl>()) {
     // With neither an X nor a Wayland display named only the console can still show a window; asking for it
     // directly keeps the other probes from printing complaints of their own. A browser page has its canvas.
@@ -110,15 +134,21 @@ WindowScreen::WindowScreen(const WindowOpening& opening, const std::string& titl
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!_impl->window) throw NoDisplayError(fmt::format("no window could be opened ({})", SDL_GetError()));
     SetIcon(_impl->window.get(), opening.icon, nullptr);
-    _impl->renderer.reset(
-        SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (choice != eRendererChoice::Software) {
+        _impl->renderer.reset(
+            SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (_impl->renderer && choice == eRendererChoice::Auto && !OnHardware(_impl->renderer.get()))
+            _impl->renderer.reset();
+    }
+    _impl->gpu = _impl->renderer != nullptr;
     if (!_impl->renderer) _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!_impl->renderer) throw BackendError(std::string("no renderer works on this display: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_impl->renderer.get(), &info);
     _impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     _impl->cache = std::make_unique<TextureCache>(
-        _impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); });
+        _impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); },
+        !_impl->gpu);
     _impl->frame = std::make_unique<FrameRenderer>(_impl->renderer.get(), *_impl->cache);
 }
 
@@ -144,8 +174,26 @@ bool WindowScreen::Draw(const World& world) {
     const Letterbox box = Letterbox::Fit(world.ScreenWidth(), world.ScreenHeight(), ow, oh);
     const DrawList* list = _impl->lists.Next(world, box);
     if (!list) return false;
-    _impl->frame->Render(*list, false);
-    SDL_RenderPresent(_impl->renderer.get());
+    if (_impl->gpu) {
+        // A presented back buffer keeps nothing to draw over: every frame on the card is drawn whole.
+        _impl->frame->Render(*list, nullptr, false);
+        SDL_RenderPresent(_impl->renderer.get());
+    } else {
+        SDL_Surface* surface = SDL_GetWindowSurface(_impl->window.get());
+        if (!surface) return false;
+        if (surface != _impl->surface) {
+            _impl->surface = surface;
+            _impl->frame->SetTarget(surface);
+            _impl->lists.Invalidate();
+        }
+        const bool whole = _impl->frame->Render(*list, _impl->lists.Shown(), false);
+        SDL_RenderFlush(_impl->renderer.get());
+        const auto& rects = _impl->frame->Damage().Rects();
+        if (whole)
+            SDL_UpdateWindowSurface(_impl->window.get());
+        else
+            SDL_UpdateWindowSurfaceRects(_impl->window.get(), rects.data(), static_cast<int>(rects.size()));
+    }
     _impl->lists.Drawn(_impl->cache->DrewStandIns());
     return true;
 }
@@ -165,5 +213,7 @@ std::optional<WindowPlace> WindowScreen::Place() const {
     SDL_GetWindowSize(_impl->window.get(), &place.width, &place.height);
     return place;
 }
+
+bool WindowScreen::OnGpu() const { return _impl->gpu; }
 
 }  // namespace engine::sdl

@@ -32,10 +32,17 @@ struct WindowOpening {
     std::filesystem::path icon;
 };
 
+// How a window draws: on the graphics card through SDL's accelerated renderer, or in software on the window's own
+// surface, redrawing and showing only what changed. Auto takes the card when its driver is hardware and software
+// otherwise (no accelerated renderer, or a GL that is itself software: llvmpipe, softpipe, SwiftShader).
+enum class eRendererChoice { Auto, Software, Gpu };
+
 class WindowScreen {
 public:
-    // Raises NoDisplayError when there is no display to open it on, BackendError for other failures.
-    WindowScreen(const WindowOpening& opening, const std::string& title, const FontPaths& fonts);
+    // Raises NoDisplayError when there is no display to open it on, BackendError for other failures. Gpu falls
+    // back to software when no accelerated renderer starts.
+    WindowScreen(const WindowOpening& opening, const std::string& title, const FontPaths& fonts,
+                 eRendererChoice choice = eRendererChoice::Auto);
     // Where drawing problems (a glyph that cannot be drawn) are reported; standard error until then.
     void AttachLog(Log* log);
     ~WindowScreen();
@@ -56,6 +63,8 @@ public:
     // Where the window stands now; nullopt while it is full screen, minimized or maximized (not a place to
     // open at next time).
     std::optional<WindowPlace> Place() const;
+    // True when the window draws on the graphics card.
+    bool OnGpu() const;
 
 private:
     struct Impl;
