@@ -12,9 +12,11 @@
 #include <optional>
 #include <sstream>
 
+#include "app/DataFolderLock.h"
 #include "app/QuitSignal.h"
 #include "bot/PlayerBot.h"
 #include "common/CommandLine.h"
+#include "common/PlayerNotices.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
 #include "engine/sdl/BackendError.h"
@@ -22,6 +24,7 @@
 #include "engine/sdl/PointerScript.h"
 #include "engine/sdl/Runner.h"
 #include "monkey/Monkey.h"
+#include "userdata/SaveManagerBehaviour.h"
 #ifdef __EMSCRIPTEN__
 #include "web/BrowserRun.h"
 #endif
@@ -34,6 +37,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
 // The browser build has no exit status to give, so only the desktop run uses this one.
 [[maybe_unused]] constexpr int kExitMonkeyFound = 4;
+constexpr int kExitDataFolderBusy = 5;
 // The monkey's runs: this long unless told, drawn at a quarter of the reference size.
 constexpr int64_t kMonkeyFrames = 3000;
 constexpr int kMonkeyDrawWidth = 270;
@@ -197,7 +201,8 @@ int main(int argc, char** argv) {
     app.footer(std::string("Script lines: ") + engine::sdl::PointerScript::kFormat +
                ".\nExample: 10 down 540 960 then 12 up 540 960 taps the screen's centre.\n"
                "Exit status: 0 clean run, 1 failure while running (also a headless run that reported an asset "
-               "error), 2 bad arguments or script, 3 no display, 4 the monkey found a fault.");
+               "error, or progress that could not be saved), 2 bad arguments or script, 3 no display, 4 the monkey "
+               "found a fault, 5 another game plays on the data folder.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -263,11 +268,14 @@ int main(int argc, char** argv) {
 
     const content::GameData data = gameDataDir.empty() ? content::GameData::Find() : content::GameData::In(gameDataDir);
     run.window.icon = data.icon;
-    engine::WorldOptions options;
-    options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
-    run.window.place = RememberedWindowPlace(options.dataDir);
+    const std::filesystem::path dataFolder = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    app::DataFolderLock dataFolderLock;
+    if (std::string busy; !dataFolderLock.Take(dataFolder, busy)) return Fail(kExitDataFolderBusy, busy);
+    run.window.place = RememberedWindowPlace(dataFolder);
     try {
         auto runner = std::make_unique<engine::sdl::Runner>(run);
+        engine::WorldOptions options;
+        options.dataDir = dataFolder;
         options.assetRoot =
             !assetDir.empty() ? std::filesystem::path(assetDir) : content::AssetRootFromEnvironment(data.assets);
         options.fallbackAssetRoot = data.assets;
@@ -309,6 +317,11 @@ int main(int argc, char** argv) {
         if (player && !player->Failure().empty()) return kExitFailure;
         // A headless run is a check: an asset that could not be used fails it (the error is on standard error).
         if (headless && !world->GetResources().AssetErrors().empty()) return kExitFailure;
+        // Progress the last save could not store is gone with the run: the player has seen the notice, the
+        // caller gets the status.
+        if (const auto* notices = world->FindSystem<PlayerNotices>();
+            notices && notices->IsShown(userdata::SaveManagerBehaviour::kWriteFailedNotice))
+            return Fail(kExitFailure, "the last progress could not be saved in " + dataFolder.string());
 #endif
     } catch (const engine::sdl::NoDisplayError& e) {
         return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");
