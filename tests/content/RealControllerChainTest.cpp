@@ -12,6 +12,7 @@
 #include "content/LevelScene.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Snapshot.h"
 #include "engine/UI.h"
 #include "flow/FlowTitle.h"
 #include "flow/ResultSceneBehaviour.h"
@@ -184,6 +185,7 @@ TEST(FocusOnTheRealController, LosingItPausesTheGameAndTakesNoInputUntilItComesB
     c.w.NotifyApplicationPause(true);
     c.h.Step();
     EXPECT_TRUE(c.SnapshotFields("BrinvaleController")["grabbed"].is_null()) << "the held item goes back";
+    EXPECT_EQ(engine::Snapshot::Take(c.w)["appPaused"], true) << "the pause shows in the snapshot";
     const double before = c.w.GetTime().UnscaledTime();
     c.h.PointerUp(c.RescueArea());
     c.h.Step(30);
