@@ -6,8 +6,10 @@
 #include <exception>
 #include <string>
 
+#include "common/PlayerNotices.h"
 #include "engine/Input.h"
 #include "engine/Snapshot.h"
+#include "userdata/SaveManagerBehaviour.h"
 
 namespace web {
 
@@ -28,6 +30,9 @@ struct BrowserRun {
 };
 
 BrowserRun* g_run = nullptr;
+
+// The key of the notice for progress the browser did not store (common/PlayerNotices.h).
+constexpr const char* kStoreFailedNotice = "browser-store";
 
 // The page's side (web/page/brinvale-page.js): how the run ended (an empty reason for a quit, else the error),
 // and that a data file was written.
@@ -113,6 +118,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brinvale_hold(int held) {
 extern "C" EMSCRIPTEN_KEEPALIVE void brinvale_back() {
     if (!web::g_run) return;
     web::g_run->world->System<engine::Input>().QueueKey(engine::eKey::Escape);
+    brinvale_wake();
+}
+
+// The page could not store the data folder in the browser's storage (1, with the cause in the player's words), or
+// stores it again (0): the player is told as the desktop tells of a data folder that cannot be written, since the
+// progress is as much at risk.
+extern "C" EMSCRIPTEN_KEEPALIVE void brinvale_store_failing(int failing, const char* cause) {
+    if (!web::g_run) return;
+    PlayerNotices& notices = PlayerNotices::Of(*web::g_run->world);
+    if (failing)
+        notices.Post(web::kStoreFailedNotice, userdata::SaveManagerBehaviour::WriteFailedText(cause ? cause : ""));
+    else
+        notices.Clear(web::kStoreFailedNotice);
     brinvale_wake();
 }
 

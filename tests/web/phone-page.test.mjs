@@ -389,6 +389,21 @@ async function hidePage(page) {
   });
 }
 
+// The page in front again.
+async function showPage(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+}
+
+// The game's notices (a save that could not be kept), as the system scene shows them.
+const noticeBanner = (snap) => {
+  const o = inPlay(snap).find((x) => x.components.PlayerNoticeBanner);
+  return o ? o.components.PlayerNoticeBanner : null;
+};
+
 // A phone that closes a hidden tab gives it no word: the renderer is gone at once.
 async function killPage(page) {
   const cdp = await page.createCDPSession();
@@ -439,6 +454,35 @@ describe("a phone's progress in the browser's storage", { concurrency: false }, 
     page = await phonePage(context, log);
     const snap = await openGame(page);
     assert.equal(controller(snap).stage, 1);
+    await context.close();
+  });
+
+  test("a write the browser refuses to store shows the game's notice until a later one is stored", async () => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context, log);
+    await openGame(page);
+    await page.evaluate(() => window.brinvale.settled());
+    // The browser's storage is full: every write into IndexedDB is refused.
+    await page.evaluate(() => {
+      window.storingPut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = () => { throw new DOMException("The quota has been exceeded.", "QuotaExceededError"); };
+    });
+    await clearFirstStage(page);
+    const banner = await waitForScene(page, "the notice", (s) => noticeBanner(s) && noticeBanner(s).shown && noticeBanner(s));
+    assert.deepEqual(banner.texts, ["Your progress could not be saved (the browser's storage is full). It is kept " +
+      "while the game runs and saved again at the next save point."]);
+    let saves = await page.evaluate(() => window.brinvale.saves());
+    assert.ok(saves.failing && saves.stored < saves.written, `not reported stored (${JSON.stringify(saves)})`);
+
+    // Room again: the next save point (the tab hidden a moment) stores the stage, and the notice goes.
+    await page.evaluate(() => { IDBObjectStore.prototype.put = window.storingPut; });
+    await hidePage(page);
+    saves = await page.evaluate(() => window.brinvale.settled().then(() => window.brinvale.saves()));
+    assert.ok(!saves.failing && saves.stored === saves.written, JSON.stringify(saves));
+    await showPage(page);
+    await waitForScene(page, "the notice gone", (s) => noticeBanner(s) && !noticeBanner(s).shown);
+    const snap = await openGame(page);
+    assert.equal(controller(snap).stage, 1, "the stage the refused write held is stored");
     await context.close();
   });
 

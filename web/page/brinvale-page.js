@@ -38,16 +38,12 @@
   }
   document.getElementById("error-retry").addEventListener("click", () => location.reload());
 
-  // A short notice goes by itself; a lasting one (progress that cannot be kept) stays until it is mended.
-  function showNotice(text, lasting) {
+  // A short notice from the page itself, before the game runs; it goes by itself.
+  function showNotice(text) {
     notice.textContent = text;
     notice.hidden = false;
-    notice.classList.toggle("lasting", Boolean(lasting));
     clearTimeout(showNotice.timer);
-    if (!lasting) showNotice.timer = setTimeout(() => { notice.hidden = true; }, 6000);
-  }
-  function hideLastingNotice() {
-    if (notice.classList.contains("lasting")) notice.hidden = true;
+    showNotice.timer = setTimeout(() => { notice.hidden = true; }, 6000);
   }
 
   // ------------------------------------------------------------------ what the browser must offer
@@ -182,6 +178,10 @@
       return 0;
     }
   };
+  // The game shows it as it shows a data folder that cannot be written on the desktop, in the same words.
+  function tellStoreFailing(failing, cause) {
+    if (Module._brinvale_store_failing) Module.ccall("brinvale_store_failing", null, ["number", "string"], [failing ? 1 : 0, cause || ""]);
+  }
   const store = {
     written: 0,
     stored: 0,
@@ -220,7 +220,7 @@
           state.storeError = null;
           if (this.failing) {
             this.failing = false;
-            hideLastingNotice();
+            tellStoreFailing(false);
             console.log("[SAVE_STORE] the browser stores the game's data again");
           }
           console.log("[SAVE_STORED] " + target);
@@ -235,8 +235,8 @@
     fail(err) {
       state.storeError = String(err && err.message ? err.message : err);
       console.error("[SAVE_STORE] the browser did not store the game's data: " + state.storeError);
-      // The same words as the desktop's unwritable data folder: the player knows that progress is at risk.
-      if (!this.failing) showNotice("Progress cannot be saved: this browser refuses to store it. Play on, but it may be lost.", true);
+      if (!this.failing) tellStoreFailing(true, err && err.name === "QuotaExceededError"
+        ? "the browser's storage is full" : "the browser refused to store it");
       this.failing = true;
     },
     // Another tab stored a newer save: this one's progress is older, so the newer one is loaded.
