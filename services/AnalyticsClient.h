@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,6 +15,9 @@ namespace services {
 class AnalyticsClient final : public engine::WorldSystem {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    // Past this the log is set aside unread and a new one starts (a million events; a player makes a few a
+    // minute).
+    static constexpr size_t kMaxLogBytes = 64u << 20;
 
     explicit AnalyticsClient(engine::World& world) : _world(world) {}
     static AnalyticsClient& Of(engine::World& world) { return world.System<AnalyticsClient>(); }

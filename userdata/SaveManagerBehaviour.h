@@ -29,13 +29,19 @@ public:
     void FlushAllBuffer();
     // Writes the player now, initialized or not.
     void FlushUserData();
-    // Copies the save file, as it stands, into the data folder's "previous-players" folder under a name dated
-    // `when` (UTC); a name already taken gets a number, so no earlier copy is ever overwritten. Answers the copy's
-    // path, or nothing when there is no save file to keep. Raises FileSystemError when the copy fails.
+    // Writes the player as it stands in memory, then copies that save file into the data folder's
+    // "previous-players" folder under a name dated `when` (UTC); a name already taken gets a number, so no
+    // earlier copy is ever overwritten. Answers the copy's path, or nothing when there is no player and no save
+    // file to keep. Raises FileSystemError when the write or the copy fails; a half-made copy is removed.
     std::optional<std::filesystem::path> KeepSaveAside(std::chrono::system_clock::time_point when);
 
-    // A new T built from the saved player, or null when there is nothing usable. A save that exists but
-    // cannot be used is logged and set aside, so that the new player's first save does not destroy it.
+    // Why the save file could not be read at the last load (it is there, but cannot be opened or read), or
+    // empty. Such a save is left untouched and nothing is written over it.
+    const std::string& UnreadableSave() const { return _unreadableSave; }
+
+    // A new T built from the saved player, or null when there is nothing usable. A save that was read but is
+    // damaged is logged and set aside, so that the new player's first save does not destroy it; its backup, when
+    // sound, is read instead. A save that cannot be read at all is reported by UnreadableSave().
     template <StorableRecord T>
     std::shared_ptr<T> LoadUserData() {
         try {
@@ -68,6 +74,8 @@ protected:
 private:
     engine::Log& WorldLog() const;
     std::optional<std::string> ReadUserJson();
+    // The save was damaged and its backup read: the damaged file is kept aside and the backup put in its place.
+    void KeepDamagedReadBackup(const std::string& problem);
     // Keeps the file's bytes at the unreadable path: moved when the file cannot be read at all, copied when
     // only its player entry is unusable, so that a write still carries the file's other members over.
     void ReportUnusableSave(const std::string& reason, bool unreadable);
@@ -75,6 +83,7 @@ private:
 
     bool _isInitializedApp = false;
     bool _isWriting = false;
+    std::string _unreadableSave;
     std::shared_ptr<IUserData> _userDataBuffer;
     std::shared_ptr<IFileSystem> _fileSystem;
     // None while the world keeps no data directory.

@@ -228,6 +228,14 @@ std::string FileBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
+// The player JSON a save file holds, or "" when it holds none.
+std::string SavedPlayerJson(const std::filesystem::path& path) {
+    userdata::SaveFile file(std::make_shared<userdata::PosixFileSystem>(), path,
+                            Define::SaveFileSettings::User().password);
+    const auto read = file.ReadString(Define::UserData::MustBeNotRename::JsonKey);
+    return read.status == userdata::eSaveReadStatus::Ok ? read.value : std::string();
+}
+
 TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideAndStartsLevelOne) {
     Chain c;
     c.Start();
@@ -244,6 +252,8 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     const std::filesystem::path savePath = c.dataDir / settings.path;
     const std::string before = FileBytes(savePath);
     ASSERT_EQ(c.SavedPlayer()["state"]["token"], 25);
+    // Progress made since the last write is in the copy too.
+    c.Manager().UserData()->AddToken(5);
 
     c.Press(*title->GetSettingsButton());
     c.h.Step();
@@ -271,11 +281,11 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     for (const auto& entry : std::filesystem::directory_iterator(c.dataDir / "previous-players"))
         kept.push_back(entry.path());
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(FileBytes(kept[0]), before);
-    userdata::SaveFile backup(std::make_shared<userdata::PosixFileSystem>(), kept[0], settings.password);
-    const auto read = backup.ReadString(Define::UserData::MustBeNotRename::JsonKey);
-    ASSERT_EQ(read.status, userdata::eSaveReadStatus::Ok);
-    EXPECT_EQ(nlohmann::json::parse(read.value)["state"]["token"], 25) << "the backup is the previous player";
+    const std::string keptPlayer = SavedPlayerJson(kept[0]);
+    ASSERT_FALSE(keptPlayer.empty());
+    EXPECT_EQ(nlohmann::json::parse(keptPlayer)["state"]["token"], 30)
+        << "the copy is the previous player as it stood in memory";
+    const std::string keptBytes = FileBytes(kept[0]);
 
     // Starting over again makes a second copy and leaves the first as it was.
     c.h.StepSeconds(0.5);
@@ -288,16 +298,16 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     c.h.Step();
     ASSERT_TRUE(panel.IsOpen());
     c.Press(*panel.startOverButton);
-    const std::string newPlayer = FileBytes(savePath);
+    const std::string newPlayer = SavedPlayerJson(savePath);
     c.Press(*panel.confirmButton);
     ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour", 300));
     std::vector<std::string> copies;
     for (const auto& entry : std::filesystem::directory_iterator(c.dataDir / "previous-players"))
-        copies.push_back(FileBytes(entry.path()));
+        copies.push_back(SavedPlayerJson(entry.path()));
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(std::count(copies.begin(), copies.end(), before), 1) << "the first copy is not overwritten";
+    EXPECT_EQ(std::count(copies.begin(), copies.end(), keptPlayer), 1) << "the first copy is not overwritten";
     EXPECT_EQ(std::count(copies.begin(), copies.end(), newPlayer), 1);
-    EXPECT_EQ(FileBytes(kept[0]), before);
+    EXPECT_EQ(FileBytes(kept[0]), keptBytes);
 }
 
 TEST(EscapeKey, OpensAndClosesThePauseMenuAndClosesOnlyTheSettingsPanelAboveIt) {
