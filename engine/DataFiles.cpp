@@ -90,23 +90,26 @@ int OpenInFolder(const std::filesystem::path& file, int flags, mode_t mode) {
     return fd;
 }
 
-DataFileRead ReadDataFile(const std::filesystem::path& file, size_t maxBytes) {
+namespace {
+
+DataFileRead OpenFailure(const std::filesystem::path& file, int error) {
     DataFileRead result;
-    // Non-blocking, so that a FIFO in the file's place is refused at once instead of waiting for a writer.
-    Descriptor fd(OpenInFolder(file, O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    if (fd.Get() < 0) {
-        const int error = errno;
-        if (error == ENOENT) return result;
-        struct stat link {};
-        if (error == ELOOP && ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            result.status = eDataFileRead::NotAFile;
-            result.problem = "is a link, which the game does not follow";
-            return result;
-        }
-        result.status = eDataFileRead::Unreadable;
-        result.problem = "cannot be opened: " + ErrnoText(error);
+    if (error == ENOENT) return result;
+    struct stat link {};
+    if (error == ELOOP && ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        result.status = eDataFileRead::NotAFile;
+        result.problem = "is a link, which the game does not follow";
         return result;
     }
+    result.status = eDataFileRead::Unreadable;
+    result.problem = "cannot be opened: " + ErrnoText(error);
+    return result;
+}
+
+// Reads what `fd` (opened non-blocking) holds when it is a regular file of at most `maxBytes`.
+DataFileRead ReadOpened(int opened, size_t maxBytes) {
+    DataFileRead result;
+    Descriptor fd(opened);
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) {
         result.status = eDataFileRead::Unreadable;
@@ -143,6 +146,24 @@ DataFileRead ReadDataFile(const std::filesystem::path& file, size_t maxBytes) {
     }
     result.status = eDataFileRead::Ok;
     return result;
+}
+
+}  // namespace
+
+DataFileRead ReadDataFile(const std::filesystem::path& file, size_t maxBytes) {
+    // Non-blocking, so that a FIFO in the file's place is refused at once instead of waiting for a writer.
+    const int fd = OpenInFolder(file, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return OpenFailure(file, errno);
+    return ReadOpened(fd, maxBytes);
+}
+
+DataFileRead ReadRegularFile(const std::filesystem::path& file, size_t maxBytes) {
+    int fd;
+    do {
+        fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return OpenFailure(file, errno);
+    return ReadOpened(fd, maxBytes);
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size_t maxBytes) {

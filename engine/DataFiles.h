@@ -43,6 +43,9 @@ int OpenInFolder(const std::filesystem::path& file, int flags, mode_t mode = 0);
 // The whole of `file` when it is a regular file of at most `maxBytes`.
 DataFileRead ReadDataFile(const std::filesystem::path& file, size_t maxBytes = kMaxDataFileBytes);
 
+// The same for a file that may be reached through links (the game's assets, which their maker may link).
+DataFileRead ReadRegularFile(const std::filesystem::path& file, size_t maxBytes);
+
 // The whole file, or none when it cannot be read (missing, not a regular file, too large, no permission).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size_t maxBytes = kMaxDataFileBytes);
 

@@ -7,6 +7,7 @@
 
 #include "common/CommonUtility.h"
 #include "common/DefineScene.h"
+#include "common/SaturatingMath.h"
 #include "config/LevelDesignData.h"
 #include "engine/RxFrame.h"
 #include "engine/World.h"
@@ -257,7 +258,7 @@ void FlowManagerBehaviour::StartSendTrackingLevelFailedEventFlow(bool withRetry)
 
 void FlowManagerBehaviour::RetryInGame() {
     LeaveLoadedScene();
-    _userData->SetLevelTryNum(_userData->GetLevelTryNum() + 1);
+    _userData->SetLevelTryNum(common::SaturatingAdd(_userData->GetLevelTryNum(), 1));
     if (_currentFlow) _currentFlow->Finished();
     _resultFinishedSubject->OnNext(false);
 }

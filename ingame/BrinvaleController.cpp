@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/CommonUtility.h"
+#include "common/SaturatingMath.h"
 #include "config/StagePuzzle.h"
 #include "config/StageSolver.h"
 #include "engine/Camera.h"
@@ -777,7 +778,7 @@ void BrinvaleController::OpenResultFailed() {
     if (pauseButton) pauseButton->GetGameObject().SetActive(false);
     if (noWinLeftNotice) noWinLeftNotice->Hide();
     if (!failedResultUI) return;
-    failedResultUI->SetGameLevel(User->GameLv() + 1);
+    failedResultUI->SetGameLevel(common::SaturatingAdd(User->GameLv(), 1));
     Own(failedResultUI->OnClickRetryButton()->Subscribe([this] {
         Vibrate(eHapticType::Success);
         ONRetryAsObservable->OnNext(true);
@@ -786,21 +787,24 @@ void BrinvaleController::OpenResultFailed() {
 }
 
 void BrinvaleController::SendTrackingEventStart() {
-    services::AnalyticsClient::Of(GetWorld()).LevelStarted(User->GetTrackingLevel(), User->GetLevelTryNum() + 1);
+    services::AnalyticsClient::Of(GetWorld())
+        .LevelStarted(User->GetTrackingLevel(), common::SaturatingAdd(User->GetLevelTryNum(), 1));
 }
 
 void BrinvaleController::SendTrackingEventComplete() {
-    services::AnalyticsClient::Of(GetWorld()).LevelCompleted(User->GetTrackingLevel(), User->GetLevelTryNum() + 1);
+    services::AnalyticsClient::Of(GetWorld())
+        .LevelCompleted(User->GetTrackingLevel(), common::SaturatingAdd(User->GetLevelTryNum(), 1));
     User->SetLevelTryNum(0);
 }
 
 void BrinvaleController::SendTrackingEventFailed() {
-    services::AnalyticsClient::Of(GetWorld()).LevelFailed(User->GetTrackingLevel(), User->GetLevelTryNum() + 1);
+    services::AnalyticsClient::Of(GetWorld())
+        .LevelFailed(User->GetTrackingLevel(), common::SaturatingAdd(User->GetLevelTryNum(), 1));
 }
 
 void BrinvaleController::SetProgressUI(int lv, int loopedLv, int currentStage) {
     if (!progress) return;
-    progress->Create(lv + 1, _lvDesignData->GetStageLength(loopedLv));
+    progress->Create(common::SaturatingAdd(lv, 1), _lvDesignData->GetStageLength(loopedLv));
     for (int i = 0; i < currentStage; ++i) progress->SwitchToComplete(i, false);
 }
 

@@ -56,6 +56,12 @@ SaveReadResult SaveFile::ReadString(std::string_view key) const {
 
 void SaveFile::RestoreBackup() {
     if (_fileSystem->Exists(_path) || !_fileSystem->Exists(BackupPath())) return;
+    try {
+        // Only a file goes in the save's place; a folder, FIFO or link under the backup name stays where it is.
+        _fileSystem->Read(BackupPath());
+    } catch (const FileSystemError& e) {
+        if (e.Fault() != eFileFault::TooLarge) return;
+    }
     _fileSystem->Rename(BackupPath(), _path);
     FlushDirectory();
 }
