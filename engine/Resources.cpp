@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/DataFiles.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -45,7 +46,8 @@ std::optional<std::filesystem::path> Resources::Locate(const std::string& path) 
 }
 
 void Resources::ReportAssetError(const std::string& message) {
-    _assetErrors.push_back(message);
+    // Shown on screen as the log shows it, control characters escaped.
+    _assetErrors.push_back(Log::Printable(message));
     _world.GetLog().Error(message);
 }
 

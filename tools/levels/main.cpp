@@ -12,6 +12,7 @@
 #include "config/StagePuzzle.h"
 #include "config/StageSolver.h"
 #include "content/GameContent.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "tools/levels/DesignerCheck.h"
 #include "tools/levels/FileText.h"
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
         if (solve->parsed()) return Solve(file, solveLevel, solveStage, itemConfig);
         return Show(file, level, stage, itemConfig);
     } catch (const std::exception& e) {
-        std::cerr << "brinvale-levels: " << e.what() << '\n';
+        std::cerr << "brinvale-levels: " << engine::Log::Printable(e.what()) << '\n';
         return 1;
     }
 }
