@@ -97,6 +97,7 @@ private:
 
 std::vector<std::string> CheckDesign(const LevelDesignData& design, const ItemConfig& items) {
     std::vector<std::string> out;
+    for (const config::JsonFormatError& problem : design.PlayProblems()) out.push_back(problem.what());
     engine::Log log;
     const int sink = log.AddSink([&out](const engine::LogLine& line) { out.push_back(line.text); });
     design.Validation(log);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/AssetLimits.h"
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
 #include "config/Utf16Text.h"
@@ -134,6 +135,28 @@ std::vector<StageFiles> FindStageFiles(const fs::path& folder) {
     return stages;
 }
 
+// The level read back as the game reads the built asset, so that nothing past the game's limits is built; a
+// fault is told in the file it comes from.
+void CheckAsTheGameReadsIt(const fs::path& folder, const std::shared_ptr<LargeLevels>& level,
+                           const std::vector<StageFiles>& stages) {
+    LevelDesignData alone;
+    alone.SetLevels({level});
+    try {
+        LevelDesignData::FromJson(alone.ToJson());
+    } catch (const config::JsonFormatError& e) {
+        const std::string stagesAt = "/levels/0/smallLevels/";
+        const std::string& at = e.Location();
+        if (at.starts_with(stagesAt)) {
+            const size_t index = std::stoul(at.substr(stagesAt.size()));
+            const bool targets = at.ends_with("/targetItemText");
+            const fs::path& file = targets ? stages.at(index).targets : stages.at(index).layout;
+            throw ToolError(file.string(), e.Message());
+        }
+        if (at == "/levels/0/smallLevels") throw ToolError(folder.string(), e.Message());
+        throw ToolError((folder / "level.json").string(), e.what());
+    }
+}
+
 std::shared_ptr<LargeLevels> ReadLevel(const fs::path& folder) {
     const fs::path levelFile = folder / "level.json";
     if (!fs::is_regular_file(levelFile)) throw ToolError(folder.string(), "no level.json");
@@ -150,6 +173,7 @@ std::shared_ptr<LargeLevels> ReadLevel(const fs::path& folder) {
             .SetTargetItemText(config::Utf8ToUtf16(ReadUtf8File(files.targets)));
         level->AddSmallLevel(stage);
     }
+    CheckAsTheGameReadsIt(folder, level, stages);
     return level;
 }
 
@@ -165,6 +189,9 @@ LevelDesignData ReadLevelSources(const fs::path& sourceDir) {
               [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
     if (folders.empty()) throw ToolError(sourceDir.string(), "no level folders");
     std::vector<std::shared_ptr<LargeLevels>> levels;
+    if (folders.size() > config::AssetLimits::kMaxLevels)
+        throw ToolError(sourceDir.string(), std::to_string(folders.size()) + " level folders, more than the " +
+                                                std::to_string(config::AssetLimits::kMaxLevels) + " the game plays");
     for (const fs::path& folder : folders) levels.push_back(ReadLevel(folder));
     LevelDesignData design;
     design.SetLevels(std::move(levels));
