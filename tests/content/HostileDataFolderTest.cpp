@@ -163,6 +163,11 @@ class HostileDataFolder : public testing::TestWithParam<HostileCase> {};
 TEST_P(HostileDataFolder, ThePlayerSeesWhatHappenedAndNothingOutsideTheDataFolderChanges) {
     const HostileCase& c = GetParam();
     if (c.as == eAs::OtherUser && ::geteuid() != 0) GTEST_SKIP() << "needs to run as root to act as another user";
+#ifdef BRINVALE_SANITIZED
+    // UBSan checks a dynamic type through a pipe it opens; without a free descriptor it reports a type fault
+    // that is not there.
+    if (c.as == eAs::NoFreeFiles) GTEST_SKIP() << "the sanitizers need free file descriptors of their own";
+#endif
     testkit::TempDir data, outside;
     const Folders folders{data.Path(), outside.Path()};
     Write(folders.Victim(), kVictimBytes);

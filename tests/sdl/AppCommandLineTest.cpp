@@ -135,10 +135,11 @@ int SavesLogged(const std::filesystem::path& log) {
     return saves;
 }
 
-// Waits until the run has drawn frame `n` into `frames`.
+// Waits until the run has drawn frame `n` into `frames`; a loaded machine running the sanitizer build may take
+// long, so only a run that stopped drawing waits out the minute.
 bool DrewFrame(const std::filesystem::path& frames, int n) {
     const std::string name = "frame-" + std::string(6 - std::to_string(n).size(), '0') + std::to_string(n) + ".png";
-    for (int i = 0; i < 1500 && !std::filesystem::exists(frames / name); ++i)
+    for (int i = 0; i < 6000 && !std::filesystem::exists(frames / name); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return std::filesystem::exists(frames / name);
 }
