@@ -94,7 +94,8 @@ namespace {
 
 DataFileRead OpenFailure(const std::filesystem::path& file, int error) {
     DataFileRead result;
-    if (error == ENOENT) return result;
+    // Not there, or a folder on its way is a file, so that nothing can be there.
+    if (error == ENOENT || error == ENOTDIR) return result;
     struct stat link {};
     if (error == ELOOP && ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         result.status = eDataFileRead::NotAFile;

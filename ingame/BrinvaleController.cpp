@@ -50,7 +50,11 @@ glm::vec3 WithX(glm::vec3 v, float x) { return {x, v.y, v.z}; }
 
 const int BrinvaleController::IsFailed = engine::Animator::StringToHash("isFailed");
 
-void BrinvaleController::RestartScene() { ONRetryAsObservable->OnNext(true); }
+void BrinvaleController::RestartScene() {
+    // Restarting ends the attempt in play, as a reported failure does before the failure panel's retry.
+    if (User) User->SetLevelTryNum(common::SaturatingAdd(User->GetLevelTryNum(), 1));
+    ONRetryAsObservable->OnNext(true);
+}
 
 void BrinvaleController::DebugBreakPoint() { GetWorld().GetLog().Info("[BrinvaleController] break point"); }
 
@@ -108,6 +112,10 @@ void BrinvaleController::Start() {
         }));
     }
     CanOpenPause(true);
+}
+
+void BrinvaleController::OnApplicationPause(bool paused) {
+    if (paused && _grabObject) TryDrop(true);
 }
 
 void BrinvaleController::LoadConfigs() {
@@ -800,6 +808,8 @@ void BrinvaleController::SendTrackingEventComplete() {
 void BrinvaleController::SendTrackingEventFailed() {
     services::AnalyticsClient::Of(GetWorld())
         .LevelFailed(User->GetTrackingLevel(), common::SaturatingAdd(User->GetLevelTryNum(), 1));
+    // The attempt ends with its failure, so that a quit on the failure panel keeps it and a retry counts no more.
+    User->SetLevelTryNum(common::SaturatingAdd(User->GetLevelTryNum(), 1));
 }
 
 void BrinvaleController::SetProgressUI(int lv, int loopedLv, int currentStage) {
@@ -843,7 +853,8 @@ void BrinvaleController::InitializeOptionMenu() {
 
 void BrinvaleController::OpenPauseMenu() {
     if (!optionMenu) return;
-    optionMenu->SetLevel(_userLv);
+    // The player's own level, as the progress caption shows it, not the authored level it loops onto.
+    optionMenu->SetLevel(User->GameLv());
     optionMenu->GetGameObject().SetActive(true);
     if (pauseButton) pauseButton->GetGameObject().SetActive(false);
 }

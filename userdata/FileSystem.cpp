@@ -47,8 +47,9 @@ int OpenRetrying(const std::filesystem::path& path, int flags, mode_t mode = 0) 
 
 bool PosixFileSystem::Exists(const std::filesystem::path& path) const {
     struct stat info {};
-    // Only a definite "not there" counts as missing; anything else is left for the read to report.
-    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+    // Only a definite "not there" (or a file where a folder on its way should be) counts as missing; anything
+    // else is left for the read to report.
+    return ::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 std::string PosixFileSystem::Read(const std::filesystem::path& path) const {

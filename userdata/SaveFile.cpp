@@ -70,12 +70,12 @@ void SaveFile::RemoveStaleTemporaries() { engine::RemoveStaleTemporaries(_path);
 
 template <class Keep>
 std::filesystem::path SaveFile::KeepAside(Keep keep) {
-    for (int n = 1; n < 1000; ++n) {
-        const std::filesystem::path name =
-            n == 1 ? UnreadablePath() : std::filesystem::path(UnreadablePath().string() + "." + std::to_string(n));
-        if (_fileSystem->Exists(name)) continue;
-        keep(name);
-        return name;
+    // Each damaged copy gets the first free name, so that a second one never replaces the first.
+    for (int n = 1; n < kMaxKeptCopies; ++n) {
+        const std::filesystem::path target = UnreadablePath().string() + (n == 1 ? "" : "." + std::to_string(n));
+        if (_fileSystem->Exists(target)) continue;
+        keep(target);
+        return target;
     }
     throw FileSystemError("no free name to keep " + _path.string() + " aside");
 }

@@ -45,6 +45,8 @@ public:
     // Where the first damaged save is kept instead of being overwritten; later ones go to the first free
     // "<path>.unreadable.N" (N = 2, 3, ...).
     std::filesystem::path UnreadablePath() const;
+    // How many damaged copies may pile up before a new one is refused (and the save left in place).
+    static constexpr int kMaxKeptCopies = 1000;
 
     // The string under `key`. Reads the backup when a write was cut off between its two renames, or when the
     // save file is damaged. Changes nothing on disk.
@@ -58,8 +60,8 @@ public:
     void RestoreBackup();
     // Deletes the temporary files that interrupted writes left beside the save.
     void RemoveStaleTemporaries();
-    // Moves the save file to the first free name of UnreadablePath(), "<path>.unreadable.2", ..., so that no
-    // earlier kept copy is replaced. Answers where the file went.
+    // Moves the save file to the first free name of UnreadablePath(), "<path>.unreadable.2", ... so that no
+    // earlier kept copy is replaced, as the game's other data files are kept. Answers where the file went.
     std::filesystem::path SetAside();
     // Copies the save file aside in the same way; the file itself stays, so that the next write still carries
     // its other members over.

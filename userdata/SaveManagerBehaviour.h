@@ -14,11 +14,21 @@
 
 namespace userdata {
 
-// Owns the player's save file: writes the registered player on request and when the app is paused or quits,
-// and reads it back at boot. Nothing is written before the boot flow marks the app initialized, so a pause
-// during start-up never stores a half-made player. A failed write is logged and leaves the previous save.
+// Owns the player's save file: writes the registered player on request, when the app is paused or quits, and at
+// the end of every frame in which the player changed (a stage cleared, a level won, a try counted), and reads it
+// back at boot. Nothing is written before the boot flow marks the app initialized, so a pause during start-up
+// never stores a half-made player. A failed write is logged, leaves the previous save and puts a notice on the
+// screen until a later write works; it is tried again at the next save point, not every frame.
 class SaveManagerBehaviour : public engine::ComponentT<SaveManagerBehaviour> {
 public:
+    // The keys of its notices (common/PlayerNotices.h).
+    static constexpr const char* kWriteFailedNotice = "save";
+    static constexpr const char* kSetAsideNotice = "save-set-aside";
+    static constexpr const char* kSetAsideText = "Your save could not be read; a copy was kept";
+    // How long the set-aside notice stays, in unscaled seconds: long enough to be read once the first screen
+    // shows.
+    static constexpr double kSetAsideSeconds = 10.0;
+
     void SetActiveInitializedApp() { _isInitializedApp = true; }
     // The player every write serializes; it must also be an IJsonRecord to be stored.
     SaveManagerBehaviour& RegisterTargetUserData(std::shared_ptr<IUserData> targetUserData);
@@ -29,10 +39,10 @@ public:
     void FlushAllBuffer();
     // Writes the player now, initialized or not.
     void FlushUserData();
-    // Writes the player as it stands in memory, then copies that save file into the data folder's
-    // "previous-players" folder under a name dated `when` (UTC); a name already taken gets a number, so no
-    // earlier copy is ever overwritten. Answers the copy's path, or nothing when there is no player and no save
-    // file to keep. Raises FileSystemError when the write or the copy fails; a half-made copy is removed.
+    // Writes the player, then copies the save file into the data folder's "previous-players" folder under a name
+    // dated `when` (UTC); a name already taken gets a number, so no earlier copy is ever overwritten. Answers the
+    // copy's path, or nothing when there is no save file to keep. Raises FileSystemError when the player cannot
+    // be written first or the copy fails.
     std::optional<std::filesystem::path> KeepSaveAside(std::chrono::system_clock::time_point when);
 
     // Why the save file could not be read at the last load (it is there, but cannot be opened or read), or
@@ -68,10 +78,14 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
 private:
+    void WriteFailed(std::string json, const std::string& what);
+    // The registered player as a write would store it; none when there is no player to store.
+    std::optional<std::string> PlayerJson() const;
     engine::Log& WorldLog() const;
     std::optional<std::string> ReadUserJson();
     // The save was damaged and its backup read: the damaged file is kept aside and the backup put in its place.
@@ -82,6 +96,9 @@ private:
     void ReportError(const std::string& what);
 
     bool _isInitializedApp = false;
+    // The player JSON the disk holds as this run last wrote it, and the one a write failed to store.
+    std::string _writtenJson;
+    std::optional<std::string> _failedJson;
     bool _isWriting = false;
     std::string _unreadableSave;
     std::shared_ptr<IUserData> _userDataBuffer;

@@ -5,13 +5,17 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/DefineUserData.h"
+#include "common/SaturatingMath.h"
 #include "config/LevelDesignData.h"
 #include "content/GameContent.h"
 #include "content/LevelScene.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Snapshot.h"
 #include "engine/UI.h"
 #include "flow/FlowTitle.h"
 #include "flow/ResultSceneBehaviour.h"
@@ -61,6 +65,150 @@ struct RealChain : chaintest::LevelChain {
     }
 };
 
+// A player saved at `level` (0-based, unlooped), at its first stage.
+void WritePlayerAt(const std::filesystem::path& dataDir, int level) {
+    const auto& settings = Define::SaveFileSettings::User();
+    userdata::SaveFile file(std::make_shared<userdata::PosixFileSystem>(), dataDir / settings.path, settings.password);
+    file.WriteString(Define::UserData::MustBeNotRename::JsonKey,
+                     nlohmann::json({{"state", {{"gameLevel", level}, {"gameStage", 0}}}}).dump());
+}
+
+std::vector<int> Attempts(const RealChain& c, const std::string& event) {
+    std::vector<int> out;
+    for (const auto& e : c.AnalyticsEvents())
+        if (e["event"] == event) out.push_back(e["attempt"]);
+    return out;
+}
+
+// Drops the shark of the second level on the characters and waits for the failure panel.
+ui::FailedResultUI* FailTheSharkLevel(RealChain& c) {
+    c.h.Drag(c.Cell(1, 1), c.RescueArea(), 4);
+    ui::FailedResultUI* panel = nullptr;
+    if (!c.StepUntil([&] {
+            panel = c.w.FindObjectOfType<ui::FailedResultUI>();
+            return panel && panel->retryButton && panel->retryButton->IsActiveAndEnabled();
+        }))
+        return nullptr;
+    c.h.StepSeconds(0.5);
+    return panel;
+}
+
+TEST(AttemptsOnTheRealController, EachEndsOnceHoweverItEndsAndNoAttemptNumberComesTwice) {
+    testkit::TempDir dir;
+    WritePlayerAt(dir.Path(), 1);
+    {
+        RealChain c(dir.Path());
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        ASSERT_NE(FailTheSharkLevel(c), nullptr);
+        // The game quits (window closed, SIGTERM, the last of --frames) with the failure panel up.
+        c.w.NotifyApplicationQuit();
+        EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 1) << "the failed attempt is kept";
+    }
+    RealChain c(dir.Path());
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    EXPECT_EQ(Attempts(c, "LevelStarted"), (std::vector<int>{1, 2})) << "the next launch plays the next attempt";
+
+    // A retry after a failure counts that failure once.
+    engine::Ref<ingame::BrinvaleController> second = c.Level();
+    ui::FailedResultUI* panel = FailTheSharkLevel(c);
+    ASSERT_NE(panel, nullptr);
+    c.Press(*panel->retryButton);
+    ASSERT_TRUE(c.NewLevelPlayable(second));
+    EXPECT_EQ(c.Manager().UserData()->GetLevelTryNum(), 2);
+    EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 2);
+
+    // Leaving for the title from the pause menu ends the attempt too.
+    engine::Ref<ingame::BrinvaleController> third = c.Level();
+    c.Press(*third->pauseButton);
+    c.h.StepSeconds(0.5);
+    c.Press(*third->optionMenu->homeButton);
+    ASSERT_TRUE(c.StepUntil([&] { return c.w.FindObjectOfType<flow::TitleSceneBehaviour>() != nullptr && !third; }));
+    c.h.StepSeconds(0.5);
+    c.Press("TapToPlayButton");
+    ASSERT_TRUE(c.NewLevelPlayable(third));
+    EXPECT_EQ(Attempts(c, "LevelStarted"), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Attempts(c, "LevelFailed"), (std::vector<int>{1, 2}));
+}
+
+TEST(AttemptsOnTheRealController, AQuitInPlayEndsTheAttemptAndAQuitOnTheSuccessPanelCountsNothing) {
+    testkit::TempDir dir;
+    {
+        RealChain c(dir.Path());
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        c.w.NotifyApplicationQuit();
+        EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 1);
+    }
+    {
+        RealChain c(dir.Path());
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        c.h.Drag(c.Cell(1, 1), c.RescueArea(), 4);
+        ASSERT_TRUE(c.StepUntil([&] { return c.w.FindObjectOfType<flow::ResultSceneBehaviour>() != nullptr; }));
+        c.w.NotifyApplicationQuit();
+        EXPECT_EQ(c.SavedPlayer()["state"]["gameLevel"], 1);
+        EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 0) << "a won level starts the count again";
+        EXPECT_EQ(Attempts(c, "LevelStarted"), (std::vector<int>{1, 2}));
+        EXPECT_EQ(Attempts(c, "LevelCompleted"), (std::vector<int>{2}));
+    }
+    RealChain c(dir.Path());
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    EXPECT_EQ(Attempts(c, "LevelStarted"), (std::vector<int>{1, 2, 1})) << "the next level's first attempt";
+}
+
+TEST(PauseMenuOnTheRealController, ShowsThePlayersLevelAsTheCaptionDoesPastTheLoop) {
+    testkit::TempDir dir;
+    // Index 30 of a two-level design loops onto its first level.
+    WritePlayerAt(dir.Path(), 30);
+    RealChain c(dir.Path());
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    EXPECT_EQ(c.Level()->LoopedLevel(), 0);
+    EXPECT_EQ(c.SnapshotFields("ProgressStone")["caption"], "LEVEL 31");
+    ingame::BrinvaleController* level = c.Level();
+    c.Press(*level->pauseButton);
+    c.h.StepSeconds(0.5);
+    ASSERT_TRUE(level->optionMenu->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(level->optionMenu->lvText->text, "31");
+}
+
+TEST(FocusOnTheRealController, LosingItPausesTheGameAndTakesNoInputUntilItComesBack) {
+    RealChain c;
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    ingame::BrinvaleController* level = c.Level();
+    // A finger holds the sailboat when another window takes the focus.
+    c.h.PointerDown(c.Cell(1, 1));
+    c.h.Step(2);
+    c.h.PointerMove(c.Cell(1, 1) + glm::vec2(40.0f, 60.0f));
+    c.h.Step(2);
+    ASSERT_TRUE(c.SnapshotFields("BrinvaleController")["grabbed"].is_array());
+    c.w.NotifyApplicationPause(true);
+    c.h.Step();
+    EXPECT_TRUE(c.SnapshotFields("BrinvaleController")["grabbed"].is_null()) << "the held item goes back";
+    EXPECT_EQ(engine::Snapshot::Take(c.w)["appPaused"], true) << "the pause shows in the snapshot";
+    const double before = c.w.GetTime().UnscaledTime();
+    c.h.PointerUp(c.RescueArea());
+    c.h.Step(30);
+    c.Press(*level->pauseButton);
+    c.h.Step(30);
+    EXPECT_EQ(c.w.GetTime().UnscaledTime(), before) << "the game stands still";
+    EXPECT_EQ(c.w.IdleFor(), engine::Time::kForever) << "a window sleeps until the next event";
+    EXPECT_FALSE(level->optionMenu->GetGameObject().ActiveInHierarchy()) << "a press while unfocused does nothing";
+    EXPECT_EQ(c.SavedPlayer()["state"]["gameLevel"], 0);
+
+    c.w.NotifyApplicationPause(false);
+    c.h.Step();
+    EXPECT_GT(c.w.GetTime().UnscaledTime(), before);
+    EXPECT_TRUE(c.Playable());
+    c.Press(*level->pauseButton);
+    c.h.StepSeconds(0.5);
+    EXPECT_TRUE(level->optionMenu->GetGameObject().ActiveInHierarchy()) << "play resumes with the focus";
+}
+
 TEST(ScreenChainOnTheRealController, WinsThenFailsAndRetriesWithTheTriesCountedAndReported) {
     RealChain c;
     c.Start();
@@ -106,17 +254,16 @@ TEST(ScreenChainOnTheRealController, WinsThenFailsAndRetriesWithTheTriesCountedA
     ASSERT_EQ(c.Events("LevelStarted").size(), 3u);
     EXPECT_EQ(c.Events("LevelStarted")[2]["level"], 2);
     EXPECT_EQ(c.Events("LevelStarted")[2]["attempt"], 2) << "the retry is the second attempt";
-    c.w.NotifyApplicationPause(true);
     EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 1);
 
-    // Pause, home: the title, and back into the same level with the try count kept.
+    // Pause, home: the title, and back into the same level, the attempt left for the title counted.
     engine::Ref<ingame::BrinvaleController> third = c.Level();
     c.Press(*third->pauseButton);
     c.h.StepSeconds(0.5);
     c.Press(*third->optionMenu->homeButton);
     ASSERT_TRUE(c.StepUntil([&] { return c.w.FindObjectOfType<flow::TitleSceneBehaviour>() != nullptr && !third; }));
     c.h.StepSeconds(0.5);
-    EXPECT_EQ(c.Manager().UserData()->GetLevelTryNum(), 1);
+    EXPECT_EQ(c.Manager().UserData()->GetLevelTryNum(), 2);
     c.Press("TapToPlayButton");
     ASSERT_TRUE(c.NewLevelPlayable(third));
     EXPECT_EQ(c.Level()->LoopedLevel(), 1);
@@ -126,7 +273,8 @@ TEST(ScreenChainOnTheRealController, WinsThenFailsAndRetriesWithTheTriesCountedA
 TEST(ScreenChainOnTheRealController, SavedValuesAtTheirLargestWinAndFailWithoutOverflowing) {
     testkit::TempDir dir;
     userdata::User saved;
-    saved.state.gameLevel = std::numeric_limits<int>::max() - 1;
+    // The largest level a save holds is read as it is; the counts past their bounds are read at their bounds.
+    saved.state.gameLevel = userdata::User::kMaxLevel - 1;
     saved.state.token = std::numeric_limits<int64_t>::max();
     saved.state.exp = std::numeric_limits<int64_t>::max();
     saved.state.tryLevelCount = std::numeric_limits<int>::max();
@@ -137,7 +285,7 @@ TEST(ScreenChainOnTheRealController, SavedValuesAtTheirLargestWinAndFailWithoutO
     c.Start();
     ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
     const int level = c.Manager().UserData()->GameLv();
-    ASSERT_GE(level, 0);
+    ASSERT_EQ(level, userdata::User::kMaxLevel - 1);
 
     // A win onto the largest level there can be, whose looped level holds the shark: a failure and a retry.
     engine::Ref<ingame::BrinvaleController> first = c.Level();
@@ -148,8 +296,10 @@ TEST(ScreenChainOnTheRealController, SavedValuesAtTheirLargestWinAndFailWithoutO
     ASSERT_NE(next, nullptr);
     c.Press(*next->GetGameObject().GetComponent<engine::Button>());
     ASSERT_TRUE(c.NewLevelPlayable(first));
-    EXPECT_EQ(c.Manager().UserData()->GameLv(), std::numeric_limits<int>::max());
-    EXPECT_EQ(c.Manager().UserData()->Token(), std::numeric_limits<int64_t>::max()) << "the reward stops at the top";
+    // The boot reads the saved values into their sound ranges; whatever they are, a win moves one level up and
+    // no count wraps round.
+    EXPECT_EQ(c.Manager().UserData()->GameLv(), common::SaturatingAdd(level, 1));
+    EXPECT_GT(c.Manager().UserData()->Token(), 0) << "the reward never wraps round to a negative count";
     EXPECT_GE(c.Manager().UserData()->Exp(), 0);
 
     engine::Ref<ingame::BrinvaleController> second = c.Level();
@@ -162,7 +312,7 @@ TEST(ScreenChainOnTheRealController, SavedValuesAtTheirLargestWinAndFailWithoutO
     c.h.StepSeconds(0.5);
     c.Press(*failedPanel->retryButton);
     ASSERT_TRUE(c.NewLevelPlayable(second));
-    EXPECT_EQ(c.Manager().UserData()->GameLv(), std::numeric_limits<int>::max()) << "a retry keeps the level";
+    EXPECT_EQ(c.Manager().UserData()->GameLv(), common::SaturatingAdd(level, 1)) << "a retry keeps the level";
     EXPECT_GE(c.Manager().UserData()->GetLevelTryNum(), 0);
     for (const auto& e : c.AnalyticsEvents()) {
         if (!e.contains("level")) continue;

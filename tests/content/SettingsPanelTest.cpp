@@ -248,12 +248,14 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     ASSERT_NE(title, nullptr);
     c.h.StepSeconds(0.5);
     c.w.NotifyApplicationPause(true);
+    c.w.NotifyApplicationPause(false);
     const auto& settings = Define::SaveFileSettings::User();
     const std::filesystem::path savePath = c.dataDir / settings.path;
-    const std::string before = FileBytes(savePath);
     ASSERT_EQ(c.SavedPlayer()["state"]["token"], 25);
-    // Progress made since the last write is in the copy too.
+    // Progress made since the pause is in the copy too (the frame's end writes it).
     c.Manager().UserData()->AddToken(5);
+    c.h.Step();
+    const std::string before = FileBytes(savePath);
 
     c.Press(*title->GetSettingsButton());
     c.h.Step();

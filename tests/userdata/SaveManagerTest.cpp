@@ -115,7 +115,7 @@ TEST_F(SaveManager, BackupLeftBetweenTheTwoRenamesIsLoadedAndPutBack) {
     EXPECT_EQ(SaveFiles(), (std::set<std::string>{"user"})) << "the half-written copy is of no use";
 }
 
-TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideBesideTheEarlierCopyNotCarriedOver) {
+TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideUnderTheNextFreeNameNotCarriedOver) {
     WriteBytes(dir.Path() / "user.unreadable", "older");
     WriteBytes(SavePath(), std::string(48, '\x11'));
     auto user = std::make_shared<userdata::User>();
@@ -129,6 +129,22 @@ TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideBesideTheEarlierCopyNotCar
     const auto plaintext = independent::DecryptSaveFile(ReadBytes(SavePath()), Password());
     ASSERT_TRUE(plaintext.has_value());
     EXPECT_EQ(*plaintext, independent::Document(user->ToJson()));
+}
+
+// Each damaged save found at boot is kept under its own number, as the game's other data files are.
+TEST_F(SaveManager, EveryDamagedSaveFoundAtBootKeepsItsOwnNumberedCopy) {
+    ExpectError("[SAVE_LOAD] The save file " + SavePath().string());
+    const std::vector<std::string> names = {"user.unreadable", "user.unreadable.2", "user.unreadable.3"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string damaged(48, static_cast<char>('\x41' + i));
+        WriteBytes(SavePath(), damaged);
+        Boot();
+        EXPECT_EQ(Load(), nullptr);
+        EXPECT_TRUE(world->GetLog().Contains("it is kept as " + (dir.Path() / names[i]).string()));
+        BootPlayer();
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadBytes(dir.Path() / names[i]), std::string(48, static_cast<char>('\x41' + i))) << names[i];
 }
 
 TEST_F(SaveManager, AFolderInTheWayOfTheSetAsideNameNeitherBlocksSavingNorLosesTheDamagedFile) {
