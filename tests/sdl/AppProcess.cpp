@@ -37,8 +37,11 @@ std::filesystem::path AppPath() {
     return std::filesystem::exists(app, ec) ? app : std::filesystem::path{};
 }
 
-AppProcess::AppProcess(const std::vector<std::string>& arguments, const Environment& environment, int standardOutput) {
-    const std::filesystem::path app = AppPath();
+AppProcess::AppProcess(const std::vector<std::string>& arguments, const Environment& environment, int standardOutput)
+    : AppProcess(AppPath(), arguments, environment, standardOutput) {}
+
+AppProcess::AppProcess(const std::filesystem::path& app, const std::vector<std::string>& arguments,
+                       const Environment& environment, int standardOutput) {
     if (app.empty()) return;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {

@@ -23,6 +23,9 @@ public:
 
     // The child's standard output goes to `standardOutput` when one is given, else to a file read by Out().
     AppProcess(const std::vector<std::string>& arguments, const Environment& environment = {}, int standardOutput = -1);
+    // Another program (an installed copy, a tool), with the same capture.
+    AppProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+               const Environment& environment = {}, int standardOutput = -1);
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;
