@@ -21,48 +21,62 @@ struct Note {
     double vibrato = 0;
 };
 
+// The notes of a clip, synthesized only when a sound device first plays it: a silent run (headless) never spends
+// the time, and starting the game does not wait for it.
 class Synth {
 public:
-    Synth(int sampleRate, double seconds)
-        : _rate(sampleRate), _samples(static_cast<size_t>(seconds * sampleRate), 0.0) {}
+    Synth(int sampleRate, double seconds) : _rate(sampleRate), _length(static_cast<size_t>(seconds * sampleRate)) {}
 
     Synth& Add(const Note& n) {
-        const double attack = 0.004;
-        const size_t first = static_cast<size_t>(n.start * _rate);
-        const size_t count = static_cast<size_t>(n.length * _rate);
-        double phase = 0;
-        for (size_t i = 0; i < count && first + i < _samples.size(); ++i) {
-            const double t = static_cast<double>(i) / _rate;
-            const double progress = t / n.length;
-            // Exponential glide, so that a sweep sounds even across octaves.
-            double f = n.from * std::pow(n.to / n.from, progress);
-            if (n.vibrato > 0) f *= 1.0 + n.vibrato * std::sin(2 * std::numbers::pi * 5.5 * t);
-            phase += 2 * std::numbers::pi * f / _rate;
-            double v = std::sin(phase);
-            for (size_t h = 0; h < n.harmonics.size(); ++h)
-                v += n.harmonics[h] * std::sin(phase * static_cast<double>(h + 2));
-            const double envelope =
-                std::min(1.0, t / attack) * std::exp(-t / n.decay) * std::min(1.0, (n.length - t) / 0.01);
-            _samples[first + i] += n.amplitude * v * envelope;
-        }
+        _notes.push_back(n);
         return *this;
     }
 
+    // The clip, its loudest sample at `peak`.
     std::shared_ptr<engine::AudioClip> Build(const char* name, double peak) const {
         auto clip = std::make_shared<engine::AudioClip>();
         clip->name = name;
         clip->sampleRate = _rate;
-        double loudest = 0;
-        for (double s : _samples) loudest = std::max(loudest, std::abs(s));
-        const double gain = loudest > 0 ? peak / loudest : 0;
-        clip->samples.reserve(_samples.size());
-        for (double s : _samples) clip->samples.push_back(static_cast<float>(s * gain));
+        clip->sampleCount = _length;
+        clip->make = [rate = _rate, length = _length, notes = _notes, peak] { return Mix(rate, length, notes, peak); };
         return clip;
     }
 
 private:
+    static std::vector<float> Mix(int rate, size_t length, const std::vector<Note>& notes, double peak) {
+        std::vector<double> mix(length, 0.0);
+        for (const Note& n : notes) {
+            const double attack = 0.004;
+            const size_t first = static_cast<size_t>(n.start * rate);
+            const size_t count = static_cast<size_t>(n.length * rate);
+            double phase = 0;
+            for (size_t i = 0; i < count && first + i < mix.size(); ++i) {
+                const double t = static_cast<double>(i) / rate;
+                const double progress = t / n.length;
+                // Exponential glide, so that a sweep sounds even across octaves.
+                double f = n.from * std::pow(n.to / n.from, progress);
+                if (n.vibrato > 0) f *= 1.0 + n.vibrato * std::sin(2 * std::numbers::pi * 5.5 * t);
+                phase += 2 * std::numbers::pi * f / rate;
+                double v = std::sin(phase);
+                for (size_t h = 0; h < n.harmonics.size(); ++h)
+                    v += n.harmonics[h] * std::sin(phase * static_cast<double>(h + 2));
+                const double envelope =
+                    std::min(1.0, t / attack) * std::exp(-t / n.decay) * std::min(1.0, (n.length - t) / 0.01);
+                mix[first + i] += n.amplitude * v * envelope;
+            }
+        }
+        double loudest = 0;
+        for (double s : mix) loudest = std::max(loudest, std::abs(s));
+        const double gain = loudest > 0 ? peak / loudest : 0;
+        std::vector<float> samples;
+        samples.reserve(mix.size());
+        for (double s : mix) samples.push_back(static_cast<float>(s * gain));
+        return samples;
+    }
+
     int _rate;
-    std::vector<double> _samples;
+    size_t _length;
+    std::vector<Note> _notes;
 };
 
 }  // namespace

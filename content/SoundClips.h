@@ -1,5 +1,6 @@
 #pragma once
-// The game's six sound effects, synthesized at start (no audio files): short, distinct and soft.
+// The game's six sound effects, synthesized (no audio files): short, distinct and soft. Each is made the first
+// time a sound device plays it, so that starting the game, and a silent run, cost nothing for them.
 #include <memory>
 #include <vector>
 
