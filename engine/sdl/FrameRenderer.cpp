@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sdl/SurfaceFill.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -475,7 +477,18 @@ void FrameRenderer::Fill(const DrawCommand& cmd) {
         const float x1 = std::min(b.maxX, static_cast<float>(_screen.x + _screen.w));
         const float y1 = std::min(b.maxY, static_cast<float>(_screen.y + _screen.h));
         const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
-        if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(_renderer, &r);
+        if (r.w <= 0 || r.h <= 0) return;
+        // A translucent fill over whole pixels (a fade) is blended straight into the target, in order with what
+        // the renderer has queued.
+        if (_target && c.a != 255 && std::floor(x0) == x0 && std::floor(y0) == y0 && std::floor(x1) == x1 &&
+            std::floor(y1) == y1) {
+            SDL_RenderFlush(_renderer);
+            SDL_SetClipRect(_target, &_clip);
+            const SDL_Rect whole{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                 static_cast<int>(y1 - y0)};
+            if (BlendFill(_target, whole, c)) return;
+        }
+        SDL_RenderFillRectF(_renderer, &r);
         return;
     }
     _vertices.clear();
