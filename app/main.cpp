@@ -123,6 +123,11 @@ int main(int argc, char** argv) {
                                      "is new); prints one 'monkey ...' summary line, exit status 4 on a fault")
                           ->excludes(scriptOpt)
                           ->excludes(autoplayOpt);
+    std::string renderer = "auto";
+    app.add_option("--renderer", renderer,
+                   "How a window draws: gpu (the graphics card), software (on the window's surface, redrawing only "
+                   "what changed) or auto (the card unless its driver draws in software too; the default)")
+        ->check(CLI::IsMember({"auto", "software", "gpu"}));
     app.add_option("--log", logFile, "Also append log lines to FILE");
     app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
     app.add_option("--emoji-font", emojiFont,
@@ -155,6 +160,9 @@ int main(int argc, char** argv) {
     run.dumpEvery = dumpEvery;
     run.record = record;
     run.seed = seed;
+    run.renderer = renderer == "gpu"        ? engine::sdl::eRendererChoice::Gpu
+                   : renderer == "software" ? engine::sdl::eRendererChoice::Software
+                                            : engine::sdl::eRendererChoice::Auto;
     run.stopRequested = &app::QuitSignalReceived;
     const bool monkey = monkeyOpt->count() > 0;
     if (monkey) {

@@ -222,8 +222,8 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {
         _offscreen =
             std::make_unique<OffscreenRenderer>(_options.headlessWidth, _options.headlessHeight, _options.fonts);
     else
-        _window =
-            std::make_unique<WindowScreen>(_options.windowWidth, _options.windowHeight, "Brinvale", _options.fonts);
+        _window = std::make_unique<WindowScreen>(_options.windowWidth, _options.windowHeight, "Brinvale",
+                                                 _options.fonts, _options.renderer);
     if (!_options.screenshotDir.empty() && _options.screenshotEvery > 0)
         PrepareFolder(_options.screenshotDir, "screenshot");
     if (!_options.dumpDir.empty() && _options.dumpEvery > 0) PrepareFolder(_options.dumpDir, "snapshot");

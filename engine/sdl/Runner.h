@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/PointerScript.h"
+#include "engine/sdl/WindowScreen.h"
 
 namespace engine::sdl {
 
@@ -41,6 +42,8 @@ struct RunOptions {
     std::filesystem::path record;
     uint64_t seed = 1;
     FontPaths fonts;
+    // How a window draws (see WindowScreen.h).
+    eRendererChoice renderer = eRendererChoice::Auto;
     int windowWidth = 540;
     int windowHeight = 960;
     int headlessWidth = 1080;
@@ -54,7 +57,6 @@ struct RunResult {
     bool quitByRequest = false;
 };
 
-class WindowScreen;
 class OffscreenRenderer;
 class Session;
 

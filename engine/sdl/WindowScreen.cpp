@@ -93,7 +93,12 @@ WindowScreen::WindowScreen(int width, int height, const std::string& title, cons
             _impl->renderer.reset();
     }
     _impl->gpu = _impl->renderer != nullptr;
-    if (!_impl->renderer) _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!_impl->renderer) {
+        // The window's surface in the display's own memory: SDL would otherwise show it through a GL texture,
+        // drawn by the very software GL this path is there to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!_impl->renderer) throw BackendError(std::string("no renderer works on this display: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_impl->renderer.get(), &info);
