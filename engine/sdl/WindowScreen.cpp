@@ -102,7 +102,9 @@ WindowScreen::WindowScreen(int width, int height, const std::string& title, cons
     if (!_impl->renderer) throw BackendError(std::string("no renderer works on this display: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_impl->renderer.get(), &info);
-    _impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // A frame drawn on the window's surface is shown without the renderer's present, which is what waits for the
+    // display (or, for a software renderer, pretends to): that loop paces itself.
+    _impl->vsync = _impl->gpu && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     _impl->cache = std::make_unique<TextureCache>(
         _impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); },
         !_impl->gpu);

@@ -160,6 +160,8 @@ TEST(PartialRedraw, AWindowShowsWhatAFullRedrawDraws) {
     engine::sdl::WindowScreen window(kWidth, kHeight, "Brinvale", sdltest::Fonts(),
                                      engine::sdl::eRendererChoice::Software);
     ASSERT_FALSE(window.OnGpu());
+    // No present waits for the display on this path, so the run loop must pace it.
+    EXPECT_FALSE(window.WaitsForRefresh());
     engine::sdl::OffscreenRenderer whole(kWidth, kHeight, sdltest::Fonts());
     whole.SetPartialRedraw(false);
     int compared = 0;
