@@ -729,11 +729,13 @@ void BrinvaleController::GoToNextStage() {
     if (IsLvClear(_userLv, s + 1)) {
         SendTrackingEventComplete();
         User->GameLevelUp(1);
+        OnStageClearedSubject->OnNext({});
         ReloadLevelFromUser();
         OpenResultSuccess();
         return;
     }
     User->SetGameStage(s + 1);
+    OnStageClearedSubject->OnNext({});
     ReloadLevelFromUser();
     const auto buildNext = [this] {
         InitializeStage();
