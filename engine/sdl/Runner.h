@@ -42,10 +42,10 @@ struct RunOptions {
     std::filesystem::path record;
     uint64_t seed = 1;
     FontPaths fonts;
-    // How a window draws (see WindowScreen.h).
+    // Where the window opens and its icon (WindowScreen.h).
+    WindowOpening window;
+    // How a window draws (WindowScreen.h).
     eRendererChoice renderer = eRendererChoice::Auto;
-    int windowWidth = 540;
-    int windowHeight = 960;
     int headlessWidth = 1080;
     int headlessHeight = 1920;
     // Polled every frame; true ends the run as a quit (SIGINT, SIGTERM).
@@ -101,6 +101,8 @@ public:
     RunResult Run(World& world);
     // The same run for a host that calls it frame by frame; the runner and the world outlive it.
     std::unique_ptr<SteppedRun> Begin(World& world);
+    // Where the window stands now (nullopt headless, or while full screen), to open there next time.
+    std::optional<WindowPlace> WindowPlacement() const;
 
 private:
     RunOptions _options;

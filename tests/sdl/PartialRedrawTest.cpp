@@ -157,7 +157,7 @@ TEST(PartialRedraw, AWindowShowsWhatAFullRedrawDraws) {
                                             .fallbackAssetRoot = content::ShippedAssetRoot()}};
     content::RegisterContent(h.World());
     content::StartGame(h.World());
-    engine::sdl::WindowScreen window(kWidth, kHeight, "Brinvale", sdltest::Fonts(),
+    engine::sdl::WindowScreen window(sdltest::kTestWindow, "Brinvale", sdltest::Fonts(),
                                      engine::sdl::eRendererChoice::Software);
     ASSERT_FALSE(window.OnGpu());
     // No present waits for the display on this path, so the run loop must pace it.
