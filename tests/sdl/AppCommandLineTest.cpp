@@ -48,7 +48,8 @@ TEST_F(AppCommandLine, HelpListsEveryFlagAndTheScriptFormat) {
          {"--headless",   "--frames",          "--seconds",          "--fixed-dt",   "--seed",   "--data-dir",
           "--screenshot", "--screenshot-dir",  "--screenshot-every", "--script",     "--log",    "--font",
           "--emoji-font", "--dump-scene",      "--dump-dir",         "--dump-every", "--record", "--assets",
-          "--autoplay",   "--autoplay-levels", "--renderer"})
+          "--autoplay",   "--autoplay-levels", "--levels",           "--watch",      "--level",  "--stage",
+          "--renderer"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(help.find("FRAME down|move|up X Y"), std::string::npos);
 }
