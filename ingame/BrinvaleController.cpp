@@ -498,11 +498,14 @@ void BrinvaleController::TryDrop(bool calledByPauseMenuOpen) {
                 grabbed->AttachIndex(cell.x, cell.y).AttachStayWorldPosition(CellRestPosition(cell.x, cell.y));
                 _grids[static_cast<size_t>(cell.x)][static_cast<size_t>(cell.y)] = grabbed;
                 _grids[static_cast<size_t>(from.x)][static_cast<size_t>(from.y)] = target;
+                if (_dragLanded) _dragLanded->OnNext({});
             } else {
                 PlaySe(eSeType::ThrowDontNeedItem);
             }
             grabbed->BackToStayPosition(true);
         }
+    } else if (_dragLanded) {
+        _dragLanded->OnNext({});
     }
     _grabObject = nullptr;
 }
@@ -719,6 +722,7 @@ void BrinvaleController::GoToNextStage() {
     _tutorialStep = 0;
     _grabObject = nullptr;
     if (IsLvClear(_userLv, s + 1)) {
+        if (_levelCleared) _levelCleared->OnNext({});
         SendTrackingEventComplete();
         User->GameLevelUp(1);
         ReloadLevelFromUser();
@@ -756,8 +760,8 @@ void BrinvaleController::OpenResultSuccess() {
     if (!successResultUI) return;
     const engine::Ref<ui::SoundManager> sound = _soundManager;
     successResultUI->SetGameLevel(User->GameLv())
-        .SetProgressCount(User->Exp())
-        .StartProgressAnimation(User->Exp() + HeartCount.Value(), kResultProgressSeconds, engine::eEase::Linear)
+        .SetProgressCount(User->Exp() - HeartCount.Value())
+        .StartProgressAnimation(User->Exp(), kResultProgressSeconds, engine::eEase::Linear)
         .SetEnableNextButtonDelay(kResultProgressSeconds)
         .SetEnableNextButtonOnPlaySe([sound] {
             if (sound) sound->PlaySe(eSeType::ClearResultOpen);
@@ -781,6 +785,11 @@ void BrinvaleController::OpenResultFailed() {
     Own(failedResultUI->OnClickRetryButton()->Subscribe([this] {
         Vibrate(eHapticType::Success);
         ONRetryAsObservable->OnNext(true);
+    }));
+    // As the pause menu's home button.
+    Own(failedResultUI->OnClickHomeButton()->Subscribe([this] {
+        Vibrate(eHapticType::Success);
+        ONReturnToHomeAsObservable->OnNext(false);
     }));
     failedResultUI->GetGameObject().SetActive(true);
 }
@@ -976,7 +985,17 @@ void BrinvaleController::HoldTutorialFinger() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Snapshot
+// Snapshot and outside listeners
+
+engine::Observable<engine::Unit> BrinvaleController::DragLandedAsObservable() {
+    if (!_dragLanded) _dragLanded = std::make_shared<engine::Subject<engine::Unit>>();
+    return _dragLanded->AsObservable();
+}
+
+engine::Observable<engine::Unit> BrinvaleController::LevelClearedAsObservable() {
+    if (!_levelCleared) _levelCleared = std::make_shared<engine::Subject<engine::Unit>>();
+    return _levelCleared->AsObservable();
+}
 
 void BrinvaleController::Describe(nlohmann::json& fields) const {
     fields["level"] = _userLv;

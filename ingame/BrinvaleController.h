@@ -100,6 +100,11 @@ public:
     // DontUse leaves the three as authored.
     static void TrySpecificItemLogic(eLinkLogicType logicType, engine::GameObject* gameObj);
 
+    // Every drag that changed the grid: a merge, a move into an empty cell or a rescue.
+    engine::Observable<engine::Unit> DragLandedAsObservable();
+    // Once, when the level's last stage is cleared: before the completion is reported and the level raised.
+    engine::Observable<engine::Unit> LevelClearedAsObservable();
+
     void Describe(nlohmann::json& fields) const override;
 
 protected:
@@ -210,6 +215,8 @@ private:
     bool _noWinLeft = false;
     // The subscriptions on the current grid's items, ended when the grid is replaced.
     engine::Runtime<std::shared_ptr<engine::CompositeDisposable>> _gridSubscriptions;
+    engine::Runtime<std::shared_ptr<engine::Subject<engine::Unit>>> _dragLanded;
+    engine::Runtime<std::shared_ptr<engine::Subject<engine::Unit>>> _levelCleared;
 };
 
 }  // namespace ingame

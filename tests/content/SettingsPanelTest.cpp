@@ -327,15 +327,15 @@ TEST(EscapeKey, OpensAndClosesThePauseMenuAndClosesOnlyTheSettingsPanelAboveIt) 
     EXPECT_FALSE(menu.GetGameObject().ActiveSelf());
     EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); })) << "the level plays on";
 
-    // Where the pause button cannot be pressed, Escape does not pause: here over the failure's panel.
+    // Where the pause button cannot be pressed, Escape does not pause: over the failure's panel it goes home.
     c.h.Drag(c.Cell(2, 1), c.RescueArea(), 4);
     ASSERT_TRUE(c.StepUntil([&] {
         const auto* failed = c.w.FindObjectOfType<ui::FailedResultUI>();
         return failed && failed->retryButton && failed->retryButton->IsActiveAndEnabled();
     }));
     c.h.Key(engine::eKey::Escape);
-    c.h.StepSeconds(0.5);
     EXPECT_FALSE(menu.GetGameObject().ActiveSelf()) << "no pause menu over the failure";
+    EXPECT_TRUE(c.StepUntil([&] { return c.FlowName() == "FlowTitle"; })) << "the title instead";
 }
 
 TEST(EscapeKey, OnTheTitleBacksOutOfTheStartOverQuestionThenClosesThePanel) {

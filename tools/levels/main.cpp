@@ -1,6 +1,7 @@
 // brinvale-levels: the level designers' tool. Builds the level design asset from the level folders, checks a
 // built asset for what a designer must fix (a stage that cannot be won among it), shows one stage as the game
-// reads it, and solves stages: the fewest drags that win each one (config/StageSolver.h says how).
+// reads it, and solves stages: the fewest drags that win each one (config/StageSolver.h says how), also written as
+// the par asset the game ships beside the levels.
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "config/StageSolver.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
+#include "rewards/LevelPar.h"
 #include "tools/levels/DesignerCheck.h"
 #include "tools/levels/FileText.h"
 #include "tools/levels/LevelSources.h"
@@ -98,6 +100,13 @@ int Solve(const std::string& file, std::optional<int> level, std::optional<int> 
     return incomplete == 0 ? 0 : 1;
 }
 
+int Par(const std::string& file, const std::string& output, const std::string& itemConfigFile) {
+    const LevelDesignData design = ReadDesign(file);
+    const ItemConfig items = ReadItemConfig(itemConfigFile);
+    levels::WriteFileReplacing(output, rewards::LevelPar::FromDesign(design, items).ToJson().dump() + "\n");
+    return 0;
+}
+
 int Show(const std::string& file, int level, int stage, const std::string& itemConfigFile) {
     const LevelDesignData design = ReadDesign(file);
     if (!design.GetSmallLevelData(level, stage))
@@ -149,7 +158,12 @@ int main(int argc, char** argv) {
     solve->add_option("--level", solveLevel, "Only this level, from 0")->check(index);
     solve->add_option("--stage", solveStage, "Only this stage of each level, from 0")->check(index);
 
-    for (auto* command : {check, show, solve})
+    auto* par = app.add_subcommand(
+        "par", "Write the par asset (LevelPar.json): every stage's fewest winning drags, 0 for a stage with no win");
+    par->add_option("FILE", file, "Level design asset")->required();
+    par->add_option("-o,--output", output, "Par asset to write")->required();
+
+    for (auto* command : {check, show, solve, par})
         command->add_option("--item-config", itemConfig, "Item configuration (default: the game's own)");
 
     try {
@@ -166,6 +180,7 @@ int main(int argc, char** argv) {
         if (build->parsed()) return Build(sourceDir, output);
         if (check->parsed()) return Check(file, itemConfig);
         if (solve->parsed()) return Solve(file, solveLevel, solveStage, itemConfig);
+        if (par->parsed()) return Par(file, output, itemConfig);
         return Show(file, level, stage, itemConfig);
     } catch (const std::exception& e) {
         std::cerr << "brinvale-levels: " << e.what() << '\n';
