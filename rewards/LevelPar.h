@@ -3,11 +3,10 @@
 // (`brinvale-levels par` writes the asset from the level design data). Shipped beside the levels so that the
 // game never searches at run time; a test keeps it in step with the levels.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "config/ItemConfig.h"
 #include "config/LevelDesignData.h"

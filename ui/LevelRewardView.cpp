@@ -48,8 +48,8 @@ LevelRewardView& LevelRewardView::SetDrags(int drags, int par) {
     _drags = drags;
     _par = par;
     if (dragsText)
-        dragsText->text = par > 0 ? std::to_string(drags) + " drags, par " + std::to_string(par)
-                                  : std::to_string(drags) + " drags";
+        dragsText->text =
+            par > 0 ? std::to_string(drags) + " drags, par " + std::to_string(par) : std::to_string(drags) + " drags";
     return *this;
 }
 

@@ -32,22 +32,23 @@ TEST_P(RewardRuleCases, PaysStarsCoinsAndExperience) {
 }
 
 // coins = 5 per stage + 5 per star; exp = 2 per drag of par + 10 per star; margin = max(2, ceil(par / 4)).
-INSTANTIATE_TEST_SUITE_P(
-    Rule, RewardRuleCases,
-    testing::Values(RuleCase{"at par", {2, 3, 3, 0}, {3, 25, 36}}, RuleCase{"under par", {2, 3, 2, 0}, {3, 25, 36}},
-                    RuleCase{"one past par", {2, 3, 4, 0}, {2, 20, 26}},
-                    RuleCase{"at the margin's end", {2, 3, 5, 0}, {2, 20, 26}},
-                    RuleCase{"past the margin", {2, 3, 6, 0}, {1, 15, 16}},
-                    RuleCase{"a long level's wider margin", {5, 20, 25, 0}, {2, 35, 60}},
-                    RuleCase{"a long level past its margin", {5, 20, 26, 0}, {1, 30, 50}},
-                    RuleCase{"a retry costs a star", {2, 3, 3, 1}, {2, 20, 26}},
-                    RuleCase{"never below one star", {2, 3, 9, 4}, {1, 15, 16}},
-                    RuleCase{"unknown par counts as played at par", {1, 0, 7, 0}, {3, 20, 44}}),
-    [](const testing::TestParamInfo<RuleCase>& param) {
-        std::string name;
-        for (const char* p = param.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Rule, RewardRuleCases,
+                         testing::Values(RuleCase{"at par", {2, 3, 3, 0}, {3, 25, 36}},
+                                         RuleCase{"under par", {2, 3, 2, 0}, {3, 25, 36}},
+                                         RuleCase{"one past par", {2, 3, 4, 0}, {2, 20, 26}},
+                                         RuleCase{"at the margin's end", {2, 3, 5, 0}, {2, 20, 26}},
+                                         RuleCase{"past the margin", {2, 3, 6, 0}, {1, 15, 16}},
+                                         RuleCase{"a long level's wider margin", {5, 20, 25, 0}, {2, 35, 60}},
+                                         RuleCase{"a long level past its margin", {5, 20, 26, 0}, {1, 30, 50}},
+                                         RuleCase{"a retry costs a star", {2, 3, 3, 1}, {2, 20, 26}},
+                                         RuleCase{"never below one star", {2, 3, 9, 4}, {1, 15, 16}},
+                                         RuleCase{"unknown par counts as played at par", {1, 0, 7, 0}, {3, 20, 44}}),
+                         [](const testing::TestParamInfo<RuleCase>& param) {
+                             std::string name;
+                             for (const char* p = param.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
 
 TEST(RewardRule, MoreStagesAndMoreStarsNeverPayLess) {
     for (int stages = 1; stages <= 5; ++stages)

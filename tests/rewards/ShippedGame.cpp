@@ -18,8 +18,8 @@
 namespace rewardtest {
 
 nlohmann::json Player(const nlohmann::json& fields) {
-    nlohmann::json state = {{"name", "YOU"},    {"token", 0},        {"gameLevel", 0},    {"gameStage", 0},
-                            {"playerRank", 0}, {"exp", 0},          {"migrationVer", 0}, {"tryLevelCount", 0}};
+    nlohmann::json state = {{"name", "YOU"},   {"token", 0}, {"gameLevel", 0},    {"gameStage", 0},
+                            {"playerRank", 0}, {"exp", 0},   {"migrationVer", 0}, {"tryLevelCount", 0}};
     for (const auto& [key, value] : fields.items()) state[key] = value;
     return {{"state", state}};
 }
@@ -42,8 +42,7 @@ ingame::BrinvaleController* ShippedGame::Level() const {
 
 bool ShippedGame::Playable() const {
     const ingame::BrinvaleController* c = Level();
-    if (!c || c->OperationStep() != ingame::eOperationStep::Playing || !c->IsInteractable() || c->IsPause)
-        return false;
+    if (!c || c->OperationStep() != ingame::eOperationStep::Playing || !c->IsInteractable() || c->IsPause) return false;
     const glm::ivec2 size = c->GridSize();
     for (int i = 0; i < size.x; ++i)
         for (int j = 0; j < size.y; ++j)
