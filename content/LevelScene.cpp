@@ -9,6 +9,7 @@
 #include "content/GradePips.h"
 #include "content/GridFrame.h"
 #include "content/NoWinLeftNoticeView.h"
+#include "content/PlaceMusicBehaviour.h"
 #include "content/StageReactions.h"
 #include "content/UiKit.h"
 #include "engine/Animator.h"
@@ -643,6 +644,10 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     score.controller = &controller;
     score.dragsText = &dragsText;
     score.rewardView = success.GetGameObject().GetComponent<ui::LevelRewardView>();
+
+    auto& music = controller.GetGameObject().AddComponent<PlaceMusicBehaviour>();
+    music.sceneName = theme.sceneName;
+    music.controller = &controller;
 
     auto& fitter = frame.AddComponent<GridFrame>();
     fitter.controller = &controller;

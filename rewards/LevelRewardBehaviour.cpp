@@ -4,6 +4,7 @@
 
 #include "engine/World.h"
 #include "services/AnalyticsClient.h"
+#include "ui/SoundManager.h"
 #include "userdata/PlayerRankConfig.h"
 
 namespace rewards {
@@ -44,8 +45,16 @@ void LevelRewardBehaviour::PayForLevel() {
     user->PlayerRankSyncExp();
     // The success panel's counter runs from the experience before to the new total.
     controller->HeartCount.SetValue(reward.exp);
-    if (ui::SuccessResultUI* panel = controller->successResultUI.Get())
+    const engine::Ref<ui::SoundManager> sound = GetWorld().FindObjectOfType<ui::SoundManager>();
+    if (ui::SuccessResultUI* panel = controller->successResultUI.Get()) {
         panel->SetUserCoin(coinsBefore, user->Token()).SetRewardCoinCount(reward.coins);
+        // The coins chime once, as the count-up starts.
+        Own(panel->CurrentUserCoin().Subscribe([this, sound, coinsBefore](int64_t coins) {
+            if (_coinsChimed || coins <= coinsBefore || !sound) return;
+            _coinsChimed = true;
+            sound->PlaySe(ui::SoundManager::eSeType::CoinCount);
+        }));
+    }
     if (rewardView) {
         std::vector<ui::LevelRewardView::RankSpan> ranks;
         if (const auto table =
@@ -53,6 +62,9 @@ void LevelRewardBehaviour::PayForLevel() {
             for (const userdata::PlayerRankConfig::Rank& rank : table->Ranks())
                 ranks.push_back({rank.name, rank.expMin, rank.expMax});
         rewardView->SetStars(reward.stars).SetDrags(_drags, _par).SetRanks(std::move(ranks), expBefore);
+        rewardView->SetOnRankUp([sound] {
+            if (sound) sound->PlaySe(ui::SoundManager::eSeType::RankUp);
+        });
     }
     // The completion report that follows carries it.
     services::AnalyticsClient::Of(GetWorld())

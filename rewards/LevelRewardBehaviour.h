@@ -2,7 +2,8 @@
 // Keeps the score of a level as it is played and pays for it when it is won: counts the drags that land,
 // shows "drags / par" in play, and at the level's end judges the play by the reward rule, adds the coins and
 // experience to the player (and the rank they reach), fills the success panel's count-ups, stars and rank meter,
-// and hands the reward to the level's completion report. Sits beside the controller, after it, so that it starts after it.
+// and hands the reward to the level's completion report. Sits beside the controller, after it, so that it starts after
+// it.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -43,6 +44,7 @@ private:
     int _drags = 0;
     int _par = 0;
     std::optional<LevelReward> _reward;
+    bool _coinsChimed = false;
 };
 
 }  // namespace rewards

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
+#include "engine/Audio.h"
 #include "engine/UI.h"
 #include "flow/TitleSceneBehaviour.h"
 #include "rewards/LevelPar.h"
@@ -73,8 +75,7 @@ TEST_P(StarsOfTheLesson, FollowTheDragsAgainstParAndTheRetriesAndPayBySoIntoTheS
     for (int i = 0; i < c.wastedPairs; ++i) WasteTwoDrags(g);
     ASSERT_TRUE(g.WinLevel());
     const int stages = 2;
-    const rewards::LevelReward expected =
-        rewards::RewardRule::For({stages, par, par + 2 * c.wastedPairs, c.retries});
+    const rewards::LevelReward expected = rewards::RewardRule::For({stages, par, par + 2 * c.wastedPairs, c.retries});
 
     const nlohmann::json score = g.SnapshotFields("LevelRewardBehaviour");
     EXPECT_EQ(score["drags"], par + 2 * c.wastedPairs);
@@ -141,12 +142,17 @@ TEST_P(RankAtTheBoundary, RanksUpExactlyWhenTheRewardReachesTheNextRankAndTheTit
     ASSERT_TRUE(g.WinLevel());
     ASSERT_TRUE(g.StepUntil([&] { return g.SuccessNextReady(); }));
     g.h().StepSeconds(1.0);
- const nlohmann::json shown = g.SnapshotFields("LevelRewardView");
+    const nlohmann::json shown = g.SnapshotFields("LevelRewardView");
     EXPECT_EQ(shown["rankUp"], c.ranksUp);
     EXPECT_EQ(shown["rank"], ranks.GetPlayerRankName(c.ranksUp ? 1 : 0));
     const auto* view = g.Level()->successResultUI->GetComponent<ui::LevelRewardView>();
     ASSERT_TRUE(view && view->rankUpBadge);
     EXPECT_EQ(view->rankUpBadge->ActiveSelf(), c.ranksUp);
+    const auto& played = g.w().System<engine::AudioOutput>().Played();
+    EXPECT_EQ(
+        std::count_if(played.begin(), played.end(), [](const engine::PlayedSound& p) { return p.clip == "RankUp"; }),
+        c.ranksUp ? 1 : 0)
+        << "the rank-up moment has its own call";
 
     g.Press("NextButton");
     ASSERT_TRUE(g.StepUntil([&] { return g.Level() && g.Level()->LoopedLevel() == 1 && g.Playable(); }));

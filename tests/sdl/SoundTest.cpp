@@ -22,16 +22,18 @@ double CrossingsPerSecond(const AudioClip& clip) {
     return crossings / clip.Length();
 }
 
-TEST(SoundClips, SixShortCleanClipsInTheKindsOrder) {
+TEST(SoundClips, OneShortCleanClipPerKindInTheKindsOrder) {
     const auto clips = content::SynthesizeSoundClips();
     const std::vector<std::string> names{"Merged",          "Rescued",       "ThrowDontNeedItem",
-                                         "ClearAllSmallLv", "FailedSmallLv", "ClearResultOpen"};
+                                         "ClearAllSmallLv", "FailedSmallLv", "ClearResultOpen",
+                                         "ButtonClick",     "CoinCount",     "RankUp"};
     ASSERT_EQ(clips.size(), names.size());
     for (size_t i = 0; i < clips.size(); ++i) {
         const AudioClip& c = *clips[i];
         EXPECT_EQ(c.name, names[i]);
         EXPECT_EQ(c.sampleRate, 44100);
-        EXPECT_GT(c.Length(), 0.1) << c.name;
+        // A click is the one sound shorter than a tenth of a second.
+        EXPECT_GT(c.Length(), c.name == "ButtonClick" ? 0.03 : 0.1) << c.name;
         EXPECT_LT(c.Length(), 1.2) << c.name;
         float peak = 0;
         for (float s : c.samples) peak = std::max(peak, std::abs(s));
