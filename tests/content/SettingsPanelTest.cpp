@@ -20,6 +20,7 @@
 #include "tests/content/ChainFixture.h"
 #include "ui/FailedResultUI.h"
 #include "ui/OptionMenu.h"
+#include "ui/QuitOnEscape.h"
 #include "ui/SettingsPanel.h"
 #include "userdata/FileSystem.h"
 #include "userdata/SaveFile.h"
@@ -349,7 +350,12 @@ TEST(EscapeKey, OnTheTitleBacksOutOfTheStartOverQuestionThenClosesThePanel) {
     ASSERT_NE(title, nullptr);
     c.h.StepSeconds(0.5);
     c.h.Key(engine::eKey::Escape);
-    EXPECT_EQ(c.FlowName(), "FlowTitle") << "Escape on the bare title does nothing";
+    EXPECT_EQ(c.FlowName(), "FlowTitle");
+    const auto* quit = c.w.FindObjectOfType<ui::QuitOnEscape>();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(quit->IsAsking()) << "Escape on the bare title asks whether to quit";
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(quit->IsAsking()) << "and again keeps playing";
 
     c.Press(*title->GetSettingsButton());
     c.h.Step();
