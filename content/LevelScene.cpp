@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "common/PhysicsLayers.h"
+#include "content/FingerMakesWay.h"
 #include "content/GradePips.h"
 #include "content/GridFrame.h"
+#include "content/ItemJuice.h"
 #include "content/NoWinLeftNoticeView.h"
 #include "content/PlaceMusicBehaviour.h"
 #include "content/StageReactions.h"
@@ -159,6 +161,27 @@ void BuildGridItem(engine::GameObject& root) {
                                           {{0.5f, 0.5f}, {}, {22.0f, 22.0f}}, {0.95f, 0.55f, 0.15f, 1.0f}, 0.5f);
         pip.raycastTarget = false;
         pips.pips.emplace_back(&pip.GetGameObject());
+    }
+
+    auto& danger =
+        Inset(world, "DangerMark", root.GetTransform(), {0.02f, 0.64f}, {0.34f, 0.96f}).AddComponent<engine::Image>();
+    danger.sprite = engine::Sprite::Emoji("⚠️", "DangerMark");
+    danger.preserveAspect = true;
+    danger.raycastTarget = false;
+
+    auto& juice = root.AddComponent<ItemJuice>();
+    juice.item = &item;
+    juice.shadow = &shadow;
+    juice.dangerMark = &danger.GetGameObject();
+    for (engine::Image* part : {&tile, &picture, &check, &danger})
+        juice.lifted.emplace_back(part->GetGameObject().GetRectTransform());
+    juice.lifted.emplace_back(row.GetRectTransform());
+    for (int i = 0; i < 8; ++i) {
+        auto& spark = Inset(world, "Spark" + std::to_string(i + 1), root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f})
+                          .AddComponent<engine::Image>();
+        spark.sprite = Disc(glm::vec4(1.0f));
+        spark.raycastTarget = false;
+        juice.sparks.emplace_back(&spark);
     }
 }
 
@@ -568,6 +591,7 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     engine::RectTransform& drop = anchor("TutorialDropAnchor", kRescueCentre - kGridCentre);
     engine::Image& finger = uikit::Picture(world, "TutorialFinger", lesson, {{0.5f, 0.5f}, {}, {170.0f, 170.0f}}, "👆");
     finger.GetGameObject().GetRectTransform()->pivot = {0.4f, 0.85f};
+    finger.GetGameObject().AddComponent<FingerMakesWay>().picture = &finger;
 
     engine::GameObject& hudObject = uikit::Canvas(world, "HudCanvas", 20);
     engine::Transform& hud = hudObject.GetTransform();
