@@ -49,7 +49,11 @@ glm::vec3 WithX(glm::vec3 v, float x) { return {x, v.y, v.z}; }
 
 const int BrinvaleController::IsFailed = engine::Animator::StringToHash("isFailed");
 
-void BrinvaleController::RestartScene() { ONRetryAsObservable->OnNext(true); }
+void BrinvaleController::RestartScene() {
+    // Restarting ends the attempt in play, as a reported failure does before the failure panel's retry.
+    if (User) User->SetLevelTryNum(User->GetLevelTryNum() + 1);
+    ONRetryAsObservable->OnNext(true);
+}
 
 void BrinvaleController::DebugBreakPoint() { GetWorld().GetLog().Info("[BrinvaleController] break point"); }
 
@@ -107,6 +111,10 @@ void BrinvaleController::Start() {
         }));
     }
     CanOpenPause(true);
+}
+
+void BrinvaleController::OnApplicationPause(bool paused) {
+    if (paused && _grabObject) TryDrop(true);
 }
 
 void BrinvaleController::LoadConfigs() {
@@ -805,6 +813,8 @@ void BrinvaleController::SendTrackingEventComplete() {
 
 void BrinvaleController::SendTrackingEventFailed() {
     services::AnalyticsClient::Of(GetWorld()).LevelFailed(User->GetTrackingLevel(), User->GetLevelTryNum() + 1);
+    // The attempt ends with its failure, so that a quit on the failure panel keeps it and a retry counts no more.
+    User->SetLevelTryNum(User->GetLevelTryNum() + 1);
 }
 
 void BrinvaleController::SetProgressUI(int lv, int loopedLv, int currentStage) {
@@ -848,7 +858,8 @@ void BrinvaleController::InitializeOptionMenu() {
 
 void BrinvaleController::OpenPauseMenu() {
     if (!optionMenu) return;
-    optionMenu->SetLevel(_userLv);
+    // The player's own level, as the progress caption shows it, not the authored level it loops onto.
+    optionMenu->SetLevel(User->GameLv());
     optionMenu->GetGameObject().SetActive(true);
     if (pauseButton) pauseButton->GetGameObject().SetActive(false);
 }

@@ -84,6 +84,8 @@ public:
     int LoopedLevel() const { return _userLv; }
     int LoopedStage() const { return _userStage; }
     eOperationStep OperationStep() const { return _operationStep; }
+    // An attempt is under way: the level has started and neither a failure nor a result has ended it.
+    bool AttemptInPlay() const { return User && _operationStep != eOperationStep::Result && !_isFailed; }
     bool IsInteractable() const { return _isInteractable; }
     int TutorialStep() const { return _tutorialStep; }
     GrabItemBehaviour* GrabObject() const { return _grabObject.Get(); }
@@ -110,6 +112,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // A held item goes back to its cell when the app loses the foreground: the finger that held it is gone.
+    void OnApplicationPause(bool paused) override;
 
 private:
     // --- start sequence and stage start
