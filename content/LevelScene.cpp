@@ -381,14 +381,14 @@ ui::OptionMenu& BuildOptionMenu(engine::World& world, engine::Transform& hud) {
     uikit::Label(world, "LevelCaption", card, {{0.5f, 1.0f}, {-80.0f, -250.0f}, {300.0f, 90.0f}}, "Level", 60.0f, kInk);
     menu.lvText = &uikit::Label(world, "LvText", card, {{0.5f, 1.0f}, {110.0f, -250.0f}, {160.0f, 90.0f}}, "1", 64.0f,
                                 kInk, true);
-    menu.closeButton = &uikit::Button(world, "CloseButton", card, {{0.5f, 0.0f}, {0.0f, 330.0f}, {560.0f, 130.0f}},
+    menu.closeButton = &uikit::Button(world, "CloseButton", card, {{0.5f, 0.0f}, {0.0f, 330.0f}, {560.0f, 150.0f}},
                                       {0.18f, 0.68f, 0.42f, 1.0f}, "Resume", 56.0f, "▶️");
-    menu.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {-145.0f, 150.0f}, {270.0f, 120.0f}},
+    menu.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {-145.0f, 150.0f}, {270.0f, 150.0f}},
                                       {0.95f, 0.6f, 0.16f, 1.0f}, "Retry", 48.0f, "🔄");
-    menu.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {145.0f, 150.0f}, {270.0f, 120.0f}},
+    menu.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {145.0f, 150.0f}, {270.0f, 150.0f}},
                                      {0.24f, 0.5f, 0.86f, 1.0f}, "Home", 48.0f, "🏠");
     menu.settingsButton =
-        &uikit::Button(world, "SettingsButton", card, {{0.5f, 0.0f}, {0.0f, 510.0f}, {560.0f, 120.0f}},
+        &uikit::Button(world, "SettingsButton", card, {{0.5f, 0.0f}, {0.0f, 510.0f}, {560.0f, 150.0f}},
                        {0.98f, 0.55f, 0.20f, 1.0f}, "Settings", 48.0f, "⚙️");
     // Escape resumes, as the close button does.
     menu.closeButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
@@ -462,7 +462,7 @@ ui::SuccessResultUI& BuildSuccessPanel(engine::World& world, engine::Transform& 
     uikit::Label(world, "CoinPlus", card, {{0.5f, 0.0f}, {110.0f, 300.0f}, {50.0f, 80.0f}}, "+", 44.0f, kInk);
     panel.coinText = &uikit::Label(world, "CoinText", card, {{0.5f, 0.0f}, {190.0f, 300.0f}, {120.0f, 80.0f}}, "",
                                    44.0f, kInk, false, engine::eTextAlign::Left);
-    panel.nextButton = &uikit::Button(world, "NextButton", card, {{0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 140.0f}},
+    panel.nextButton = &uikit::Button(world, "NextButton", card, {{0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 150.0f}},
                                       {0.18f, 0.68f, 0.42f, 1.0f}, "Next", 60.0f, "➡️");
     root.SetActive(false);
     return panel;
@@ -477,9 +477,9 @@ ui::FailedResultUI& BuildFailedPanel(engine::World& world, engine::Transform& hu
     engine::Transform& card = frame.card;
     panel.levelText = &frame.levelText;
     uikit::Picture(world, "Lost", card, {{0.5f, 0.5f}, {0.0f, 40.0f}, {200.0f, 200.0f}}, "😱");
-    panel.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 270.0f}, {520.0f, 140.0f}},
+    panel.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 285.0f}, {520.0f, 150.0f}},
                                        {0.95f, 0.6f, 0.16f, 1.0f}, "Retry", 60.0f, "🔄");
-    panel.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {0.0f, 110.0f}, {400.0f, 120.0f}},
+    panel.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {0.0f, 115.0f}, {400.0f, 150.0f}},
                                       {0.24f, 0.5f, 0.86f, 1.0f}, "Home", 48.0f, "🏠");
     // Escape (a phone's back button) leaves a lost level for the title.
     panel.homeButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
@@ -612,7 +612,7 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     progress.stoneSourceObj = resources.LoadTemplate(paths.stone);
 
     engine::Button& pause =
-        uikit::Button(world, "PauseButton", hud, {{1.0f, 1.0f}, {-90.0f, -190.0f}, {120.0f, 120.0f}},
+        uikit::Button(world, "PauseButton", hud, {{1.0f, 1.0f}, {-100.0f, -200.0f}, {150.0f, 150.0f}},
                       {theme.hudInk.r, theme.hudInk.g, theme.hudInk.b, 0.75f}, "", 48.0f, "⏸️");
     // Escape pauses wherever the pause button could be pressed.
     pause.GetGameObject().AddComponent<ui::EscapeKeyButton>();

@@ -733,11 +733,13 @@ void BrinvaleController::GoToNextStage() {
         if (_levelCleared) _levelCleared->OnNext({});
         SendTrackingEventComplete();
         User->GameLevelUp(1);
+        OnStageClearedSubject->OnNext({});
         ReloadLevelFromUser();
         OpenResultSuccess();
         return;
     }
     User->SetGameStage(s + 1);
+    OnStageClearedSubject->OnNext({});
     ReloadLevelFromUser();
     const auto buildNext = [this] {
         InitializeStage();
