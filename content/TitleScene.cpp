@@ -28,7 +28,7 @@ void BuildQuitQuestion(engine::World& world, engine::GameObject& canvas, engine:
     auto& dim = uikit::Fill(world, "QuitDialog", canvas.GetTransform());
     dim.AddComponent<engine::Image>().color = {0.02f, 0.12f, 0.25f, 0.55f};
     engine::Transform& card =
-        uikit::Panel(world, "QuitCard", dim.GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {840.0f, 620.0f}},
+        uikit::Panel(world, "QuitCard", dim.GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {840.0f, 640.0f}},
                      {1.0f, 1.0f, 1.0f, 1.0f}, 0.12f)
             .GetTransform();
     uikit::Label(world, "QuitQuestion", card, {{0.5f, 1.0f}, {0.0f, -120.0f}, {760.0f, 110.0f}}, "Quit Brinvale?",
@@ -36,10 +36,10 @@ void BuildQuitQuestion(engine::World& world, engine::GameObject& canvas, engine:
     auto& quit = canvas.AddComponent<ui::QuitOnEscape>();
     quit.uncovered = &uncovered;
     quit.dialog = &dim;
-    quit.quitButton = &uikit::Button(world, "QuitButton", card, {{0.5f, 0.0f}, {0.0f, 270.0f}, {560.0f, 130.0f}},
+    quit.quitButton = &uikit::Button(world, "QuitButton", card, {{0.5f, 0.0f}, {0.0f, 290.0f}, {560.0f, 150.0f}},
                                      {0.86f, 0.3f, 0.3f, 1.0f}, "Quit", 56.0f, "🚪");
     quit.keepPlayingButton =
-        &uikit::Button(world, "KeepPlayingButton", card, {{0.5f, 0.0f}, {0.0f, 110.0f}, {560.0f, 130.0f}},
+        &uikit::Button(world, "KeepPlayingButton", card, {{0.5f, 0.0f}, {0.0f, 115.0f}, {560.0f, 150.0f}},
                        {0.24f, 0.5f, 0.86f, 1.0f}, "Keep playing", 56.0f, "↩️");
     quit.keepPlayingButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
 }
