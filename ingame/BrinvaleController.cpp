@@ -8,8 +8,6 @@
 #include <utility>
 
 #include "common/CommonUtility.h"
-#include "config/StagePuzzle.h"
-#include "config/StageSolver.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Layers.h"
@@ -23,6 +21,8 @@
 #include "ingame/ProgressStone.h"
 #include "ingame/RescueTargetBalloon.h"
 #include "ingame/SharkActorItemBehaviour.h"
+#include "rules/StagePuzzle.h"
+#include "rules/StageSolver.h"
 #include "services/AnalyticsClient.h"
 
 namespace ingame {

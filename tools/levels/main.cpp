@@ -1,6 +1,6 @@
 // brinvale-levels: the level designers' tool. Builds the level design asset from the level folders, checks a
 // built asset for what a designer must fix (a stage that cannot be won among it), shows one stage as the game
-// reads it, and solves stages: the fewest drags that win each one (config/StageSolver.h says how).
+// reads it, and solves stages: the fewest drags that win each one (rules/StageSolver.h says how).
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <optional>
@@ -9,10 +9,10 @@
 #include "config/ItemConfig.h"
 #include "config/JsonFormatError.h"
 #include "config/LevelDesignData.h"
-#include "config/StagePuzzle.h"
-#include "config/StageSolver.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
+#include "rules/StagePuzzle.h"
+#include "rules/StageSolver.h"
 #include "tools/levels/DesignerCheck.h"
 #include "tools/levels/FileText.h"
 #include "tools/levels/LevelSources.h"

@@ -1,4 +1,4 @@
-#include "config/StagePuzzle.h"
+#include "rules/StagePuzzle.h"
 
 StagePuzzle StagePuzzle::FromDesign(const LevelDesignData& design, const ItemConfig& items, int lv, int stage) {
     StagePuzzle puzzle(items);
