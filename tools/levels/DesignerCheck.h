@@ -11,9 +11,6 @@
 
 namespace levels {
 
-// A stage's rescue characters stand in one row in front of its background, one at each of its anchors.
-inline constexpr int kRescueRowCapacity = 4;
-
 // The findings, in level and stage order; the validation's lines come first, exactly as it writes them.
 std::vector<std::string> CheckDesign(const LevelDesignData& design, const ItemConfig& items);
 
