@@ -7,8 +7,10 @@
 #include <fstream>
 #include <memory>
 
+#include "app/DataFolderLock.h"
 #include "app/QuitSignal.h"
 #include "bot/PlayerBot.h"
+#include "common/PlayerNotices.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
 #include "engine/sdl/BackendError.h"
@@ -16,6 +18,7 @@
 #include "engine/sdl/PointerScript.h"
 #include "engine/sdl/Runner.h"
 #include "monkey/Monkey.h"
+#include "userdata/SaveManagerBehaviour.h"
 #ifdef __EMSCRIPTEN__
 #include "web/BrowserRun.h"
 #endif
@@ -28,6 +31,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
 // The browser build has no exit status to give, so only the desktop run uses this one.
 [[maybe_unused]] constexpr int kExitMonkeyFound = 4;
+constexpr int kExitDataFolderBusy = 5;
 // The monkey's runs: this long unless told, drawn at a quarter of the reference size.
 constexpr int64_t kMonkeyFrames = 3000;
 constexpr int kMonkeyDrawWidth = 270;
@@ -125,8 +129,9 @@ int main(int argc, char** argv) {
                    "Colour emoji font file (else BRINVALE_EMOJI_FONT, else Noto Color Emoji)");
     app.footer(std::string("Script lines: ") + engine::sdl::PointerScript::kFormat +
                ".\n  Example:  10 down 540 960   then   12 up 540 960   taps the screen's centre.\n"
-               "Exit status: 0 clean run, 1 failure while running, 2 bad arguments or script, 3 no display, 4 the "
-               "monkey found a fault.");
+               "Exit status: 0 clean run, 1 failure while running (also progress that could not be saved), 2 bad "
+               "arguments or script, 3 no display, 4 the monkey found a fault, 5 another game plays on the data "
+               "folder.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -188,10 +193,14 @@ int main(int argc, char** argv) {
     if (!logFile.empty() && !std::ofstream(logFile, std::ios::app))
         return Fail(kExitFailure, "the log file '" + logFile + "' cannot be opened for writing");
 
+    const std::filesystem::path dataFolder = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    app::DataFolderLock dataFolderLock;
+    if (std::string busy; !dataFolderLock.Take(dataFolder, busy)) return Fail(kExitDataFolderBusy, busy);
+
     try {
         auto runner = std::make_unique<engine::sdl::Runner>(run);
         engine::WorldOptions options;
-        options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+        options.dataDir = dataFolder;
         options.assetRoot = assetDir.empty() ? content::DefaultAssetRoot() : std::filesystem::path(assetDir);
         options.fallbackAssetRoot = content::ShippedAssetRoot();
         options.seed = seed;
@@ -228,6 +237,11 @@ int main(int argc, char** argv) {
         }
         // A bot that gave up has said why, in one line on the error channel.
         if (player && !player->Failure().empty()) return kExitFailure;
+        // Progress the last save could not store is gone with the run: the player has seen the notice, the
+        // caller gets the status.
+        if (const auto* notices = world->FindSystem<PlayerNotices>();
+            notices && notices->IsShown(userdata::SaveManagerBehaviour::kWriteFailedNotice))
+            return Fail(kExitFailure, "the last progress could not be saved in " + dataFolder.string());
 #endif
     } catch (const engine::sdl::NoDisplayError& e) {
         return Fail(kExitNoDisplay, std::string(e.what()) + "; run `brinvale --headless` to play without a window");

@@ -16,6 +16,7 @@
 #include "ui/AssetErrorPanelBehaviour.h"
 #include "ui/EscapeKeyButton.h"
 #include "ui/FadeMask.h"
+#include "ui/PlayerNoticeBanner.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SoundManager.h"
 #include "ui/VfxManager.h"
@@ -143,6 +144,8 @@ ui::SettingsPanel& BuildSettingsPanel(engine::World& world) {
 void BuildSystemScene(engine::World& world) {
     // A malformed asset shows on screen as well as in the log.
     world.CreateUIObject("AssetErrors").AddComponent<ui::AssetErrorPanelBehaviour>();
+    // So does a failure the player must know about, such as progress that cannot be saved.
+    world.CreateUIObject("PlayerNotices").AddComponent<ui::PlayerNoticeBanner>();
 
     // The analytics components report the game start and hide the analytics debug panel when it starts.
     engine::GameObject& analytics = world.CreateGameObject("Analytics");

@@ -113,6 +113,8 @@ void Input::Tick(eFramePhase phase) {
     std::fill(std::begin(_keyDown), std::end(_keyDown), false);
     std::fill(std::begin(_keyTaken), std::end(_keyTaken), false);
     _routing.clear();
+    // A paused app takes nothing: what a finger or a key did meanwhile never reaches the game.
+    if (_world.ApplicationPaused()) _queue.clear();
     std::swap(_routing, _queue);
     const std::vector<Event>& events = _routing;
     for (const auto& e : events) {

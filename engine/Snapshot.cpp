@@ -256,6 +256,7 @@ nlohmann::ordered_json Header(const World& world) {
     for (const Scene* scene : world.LoadedScenes()) scenes.push_back(scene->Name());
     s["scenes"] = std::move(scenes);
     s["flow"] = world.CurrentFlowName().empty() ? nullptr : nlohmann::ordered_json(world.CurrentFlowName());
+    s["appPaused"] = world.ApplicationPaused();
     return s;
 }
 

@@ -568,6 +568,7 @@ void World::RunStarts() {
 }
 
 double World::IdleFor() const {
+    if (_applicationPaused) return Time::kForever;
     if (!_posted.empty() || !_pendingLoads.empty() || !_pendingUnloads.empty() || !_pendingStarts.empty() ||
         _hasDestroyRequests)
         return 0;
@@ -590,7 +591,7 @@ double World::IdleFor() const {
 void World::Post(std::function<void()> action) { _posted.push_back(std::move(action)); }
 
 void World::Step(double unscaledDelta) {
-    _time.Advance(unscaledDelta);
+    _time.Advance(_applicationPaused ? 0.0 : unscaledDelta);
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->Tick(eFramePhase::Input);
 
     // Scene loads due this frame finish now; their completions run before anyone's Update.
@@ -661,6 +662,7 @@ void World::DataWritten(const std::filesystem::path& file) {
 }
 
 void World::NotifyApplicationPause(bool paused) {
+    _applicationPaused = paused;
     ForEachLiveComponent(
         [&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
     if (paused) _preferences->Save();

@@ -188,7 +188,11 @@ public:
     double IdleFor() const;
     // Runs `action` on the main thread between frames (in this frame's update phase, or the next one's).
     void Post(std::function<void()> action);
+    // Tells components that the app lost (or got back) the foreground. While paused the world stands still:
+    // frames pass with no time (game and unscaled), pointer events and keys are dropped, and a window sleeps
+    // until the next event.
     void NotifyApplicationPause(bool paused);
+    bool ApplicationPaused() const { return _applicationPaused; }
     void NotifyApplicationQuit();
     bool QuitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
@@ -278,6 +282,7 @@ private:
     std::deque<std::function<void()>> _posted;
     bool _hasDestroyRequests = false;
     bool _quitRequested = false;
+    bool _applicationPaused = false;
 };
 
 // Visits matching components in order until `f` answers true; answers whether it stopped early.

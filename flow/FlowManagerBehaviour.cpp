@@ -7,6 +7,7 @@
 
 #include "common/CommonUtility.h"
 #include "common/DefineScene.h"
+#include "common/PlayerNotices.h"
 #include "config/LevelDesignData.h"
 #include "engine/RxFrame.h"
 #include "engine/World.h"
@@ -19,6 +20,7 @@
 #include "flow/GameSceneManager.h"
 #include "flow/ResidentUIManager.h"
 #include "flow/TitleSceneBehaviour.h"
+#include "ingame/BrinvaleController.h"
 #include "ingame/InGameBehaviour.h"
 #include "ui/OptionMenu.h"
 #include "ui/SettingsPanel.h"
@@ -65,6 +67,15 @@ void FlowManagerBehaviour::OnDestroy() {
     for (auto& subscription : _nextFlowSubscriptions) subscription->Dispose();
 }
 
+void FlowManagerBehaviour::OnApplicationQuit() {
+    if (!_userData || !std::dynamic_pointer_cast<FlowInGame>(_currentFlow)) return;
+    const auto* level = GetWorld().FindObjectOfType<ingame::BrinvaleController>();
+    if (!level || !level->AttemptInPlay()) return;
+    CountEndedAttempt();
+    // The save manager may have written at this quit already.
+    if (saveManagerBehaviour) saveManagerBehaviour->FlushAllBuffer();
+}
+
 void FlowManagerBehaviour::ReportChainError(const std::exception_ptr& error) {
     const char* flowName = _currentFlow ? _currentFlow->FlowName() : "no flow";
     GetWorld().GetLog().Error(fmt::format("[FlowManagerBehaviour] {} stopped: {}", flowName, ErrorText(error)));
@@ -104,9 +115,16 @@ void FlowManagerBehaviour::StartBootApplicationFlow(std::function<void()> nextFl
         // The title screen shows the rank, so the player carries the rank table from the start.
         if (auto* user = dynamic_cast<userdata::User*>(userData.get())) {
             user->AttachLog(GetWorld().GetLog());
-            if (auto ranks = GetWorld().GetResources().Load<userdata::PlayerRankConfig>(
-                    userdata::PlayerRankConfig::ResourcePath))
-                user->RegisterPlayerRankConfig(ranks);
+            auto ranks =
+                GetWorld().GetResources().Load<userdata::PlayerRankConfig>(userdata::PlayerRankConfig::ResourcePath);
+            if (ranks) user->RegisterPlayerRankConfig(ranks);
+            // A save from a damaged or hand-edited file still starts a level that plays.
+            user->ClampToSoundValues({.stagesOf =
+                                          [design = lvDesignData](int level) {
+                                              const int levels = design ? design->GetLvLength() : 0;
+                                              return levels > 0 ? design->GetStageLength(level % levels) : 0;
+                                          },
+                                      .ranks = ranks ? static_cast<int>(ranks->Ranks().size()) : 0});
         }
         RedrawResidentUI();
     }));
@@ -190,12 +208,13 @@ void FlowManagerBehaviour::OnInGameSceneLoaded(const std::shared_ptr<FlowInGame>
         engine::AddTo(
             controller->SuccessCompletedAsObservable()->Subscribe([this, flow] { Guarded([&] { OnSuccess(flow); }); }),
             owner);
+        // A failed attempt was counted when the failure was reported; one left from the pause menu ends here.
         engine::AddTo(controller->RetryAsObservable()->Subscribe([this](bool byFailedDialog) {
             ShowFadeMask([this, byFailedDialog] {
                 if (byFailedDialog)
                     StartSendTrackingLevelFailedEventFlow(true);
                 else
-                    RetryInGame();
+                    RetryInGame(true);
             });
         }),
                       owner);
@@ -204,7 +223,7 @@ void FlowManagerBehaviour::OnInGameSceneLoaded(const std::shared_ptr<FlowInGame>
                 if (byFailedDialog)
                     StartSendTrackingLevelFailedEventFlow(false);
                 else
-                    GoToHome();
+                    GoToHome(true);
             });
         }),
                       owner);
@@ -247,23 +266,26 @@ void FlowManagerBehaviour::StartSendTrackingLevelFailedEventFlow(bool withRetry)
     KeepWhileCurrent(
         flow->OnFinishedSubject()->Subscribe([this, withRetry](const std::shared_ptr<FlowLevelFailedEvent>&) {
             if (withRetry)
-                RetryInGame();
+                RetryInGame(false);
             else
-                GoToHome();
+                GoToHome(false);
         }));
     ChangeFlowTo(flow);
     TryRunFlowAfterInitialize();
 }
 
-void FlowManagerBehaviour::RetryInGame() {
+void FlowManagerBehaviour::CountEndedAttempt() { _userData->SetLevelTryNum(_userData->GetLevelTryNum() + 1); }
+
+void FlowManagerBehaviour::RetryInGame(bool countAttempt) {
     LeaveLoadedScene();
-    _userData->SetLevelTryNum(_userData->GetLevelTryNum() + 1);
+    if (countAttempt) CountEndedAttempt();
     if (_currentFlow) _currentFlow->Finished();
     _resultFinishedSubject->OnNext(false);
 }
 
-void FlowManagerBehaviour::GoToHome() {
+void FlowManagerBehaviour::GoToHome(bool countAttempt) {
     LeaveLoadedScene();
+    if (countAttempt) CountEndedAttempt();
     if (_currentFlow) _currentFlow->Finished();
     _resultFinishedSubject->OnNext(true);
 }
@@ -371,9 +393,19 @@ void FlowManagerBehaviour::OpenSettingsPanel() {
 
 void FlowManagerBehaviour::StartOver() {
     ShowFadeMask([this] {
-        // The copy comes first: should it fail, the chain stops and the previous player's save is untouched.
+        // The copy comes first: should it fail, the player stays as they are, on the screen they were on, and is
+        // told why.
         std::optional<std::filesystem::path> kept;
-        if (saveManagerBehaviour) kept = saveManagerBehaviour->KeepSaveAside(GetWorld().GetTime().Now());
+        try {
+            if (saveManagerBehaviour) kept = saveManagerBehaviour->KeepSaveAside(GetWorld().GetTime().Now());
+        } catch (const std::exception& e) {
+            GetWorld().GetLog().Error(fmt::format("[StartOver] the previous player could not be kept: {}", e.what()));
+            PlayerNotices::Of(GetWorld())
+                .Post(kStartOverNotice, "Start over did not happen: your progress could not be saved first.",
+                      kStartOverNoticeSeconds);
+            if (vfxManager && vfxManager->Fade()) vfxManager->Fade()->HideFadeMask();
+            return;
+        }
         LeaveLoadedScene();
         CommonUtility::SafeDestroyGameObject(_flowSceneComponent.Get());
         ClearBufferingFlowBehaviour();

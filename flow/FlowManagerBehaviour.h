@@ -37,6 +37,10 @@ class ResidentUIManager;
 class FlowManagerBehaviour : public engine::ComponentT<FlowManagerBehaviour> {
 public:
     static constexpr const char* kInGamePrefabName = "InGameFlow";
+    // The notice (common/PlayerNotices.h) of a start over that could not keep the previous player, and how many
+    // unscaled seconds it stays.
+    static constexpr const char* kStartOverNotice = "start-over";
+    static constexpr double kStartOverNoticeSeconds = 10.0;
     static constexpr const char* kResultOverlayName = "[SceneOverlay]Result";
 
     FlowManagerBehaviour() = default;
@@ -72,6 +76,8 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // A level left by quitting ends its attempt, as a trip home would.
+    void OnApplicationQuit() override;
 
 private:
     // The flow primitives.
@@ -96,8 +102,11 @@ private:
     void StartTitleFlow();
     void StartSendTracingLevelCompletedEventFlow();
     void StartSendTrackingLevelFailedEventFlow(bool withRetry);
-    void RetryInGame();
-    void GoToHome();
+    // Plays the level again, or goes to the title; `countAttempt` ends the attempt in play (one left from the
+    // pause menu), while a failed one was counted when its failure was reported.
+    void RetryInGame(bool countAttempt);
+    void GoToHome(bool countAttempt);
+    void CountEndedAttempt();
 
     void OnInGameSceneLoaded(const std::shared_ptr<FlowInGame>& flow);
     void OnTitleSceneLoaded(const std::shared_ptr<Flow>& flow);

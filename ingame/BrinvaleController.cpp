@@ -39,7 +39,11 @@ using haptics::eHapticType;
 
 const int BrinvaleController::IsFailed = engine::Animator::StringToHash("isFailed");
 
-void BrinvaleController::RestartScene() { ONRetryAsObservable->OnNext(true); }
+void BrinvaleController::RestartScene() {
+    // Restarting ends the attempt in play, as a reported failure does before the failure panel's retry.
+    if (User) User->SetLevelTryNum(User->GetLevelTryNum() + 1);
+    ONRetryAsObservable->OnNext(true);
+}
 
 void BrinvaleController::DebugBreakPoint() { GetWorld().GetLog().Info("[BrinvaleController] break point"); }
 
@@ -145,6 +149,17 @@ eOperationStep BrinvaleController::OperationStep() const {
         default:
             return eOperationStep::Playing;
     }
+}
+
+bool BrinvaleController::AttemptInPlay() const {
+    if (!User || !_refusedReason.empty()) return false;
+    const ePlayPhase phase = _phase.Phase();
+    return phase != ePlayPhase::Failed && phase != ePlayPhase::Result && phase != ePlayPhase::Leaving;
+}
+
+// Focus loss: the finger that held an item is gone, so the item goes back as when the pause menu opens.
+void BrinvaleController::OnApplicationPause(bool paused) {
+    if (paused && _grabObject) TryDrop(true);
 }
 
 void BrinvaleController::LoadConfigs() {
@@ -302,6 +317,8 @@ void BrinvaleController::SendTrackingEventComplete() {
 
 void BrinvaleController::SendTrackingEventFailed() {
     services::AnalyticsClient::Of(GetWorld()).LevelFailed(User->GetTrackingLevel(), User->GetLevelTryNum() + 1);
+    // The attempt ends with its failure, so that a quit on the failure panel keeps it and a retry counts no more.
+    User->SetLevelTryNum(User->GetLevelTryNum() + 1);
 }
 
 void BrinvaleController::SetProgressUI(int lv, int loopedLv, int currentStage) {
@@ -328,16 +345,19 @@ void BrinvaleController::InitializeOptionMenu() {
         Vibrate(eHapticType::Success);
         ClosePauseMenu();
     }));
-    // Retry and home end the level whatever runs under the menu; a second press of either goes nowhere.
+    // Retry and home end the level whatever runs under the menu; a second press of either goes nowhere. Pressed
+    // while a failure plays, they leave as the failure panel would: that attempt was counted with its report.
     Own(optionMenu->OnClickedRetryButton()->Subscribe([this] {
+        const bool failed = _phase.Phase() == ePlayPhase::Failed;
         if (!Fire(ePlayEvent::Leave)) return;
         Vibrate(eHapticType::Success);
-        ONRetryAsObservable->OnNext(false);
+        ONRetryAsObservable->OnNext(failed);
     }));
     Own(optionMenu->OnClickedHomeButton()->Subscribe([this] {
+        const bool failed = _phase.Phase() == ePlayPhase::Failed;
         if (!Fire(ePlayEvent::Leave)) return;
         Vibrate(eHapticType::Success);
-        ONReturnToHomeAsObservable->OnNext(false);
+        ONReturnToHomeAsObservable->OnNext(failed);
     }));
 }
 
@@ -358,7 +378,8 @@ void BrinvaleController::ClosePauseMenu() {
 
 void BrinvaleController::OpenPauseMenu() {
     if (!optionMenu) return;
-    optionMenu->SetLevel(_userLv);
+    // The player's own level, as the progress caption shows it, not the authored level it loops onto.
+    optionMenu->SetLevel(User->GameLv());
     optionMenu->GetGameObject().SetActive(true);
     if (pauseButton) pauseButton->GetGameObject().SetActive(false);
 }

@@ -98,6 +98,8 @@ public:
     // The coarse step the phase belongs to: BootIn while starting, Result once a panel is up or the level left.
     eOperationStep OperationStep() const;
     ePlayPhase Phase() const { return _phase.Phase(); }
+    // An attempt is under way: the level has started and neither a failure, a result nor a departure has ended it.
+    bool AttemptInPlay() const;
     bool IsInteractable() const { return !_interactionLocked && _phase.TakesGestures(); }
     // The stage as the rules see it; nullptr before the first stage is built.
     const StagePlay* Play() const { return _play.get(); }
@@ -123,6 +125,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // A held item goes back to its cell when the app loses the foreground: the finger that held it is gone.
+    void OnApplicationPause(bool paused) override;
 
 private:
     // --- start sequence and stage start

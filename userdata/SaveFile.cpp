@@ -46,17 +46,12 @@ void SaveFile::RestoreBackup() {
 
 template <class Keep>
 std::filesystem::path SaveFile::KeepAside(Keep keep) {
-    try {
-        keep(UnreadablePath());
-        return UnreadablePath();
-    } catch (const FileSystemError&) {
-        // Something that is not a file is in the way (a folder of that name); the bytes go to a free name.
-    }
-    for (int n = 2; n < 100; ++n) {
-        const std::filesystem::path numbered = UnreadablePath().string() + "." + std::to_string(n);
-        if (_fileSystem->Exists(numbered)) continue;
-        keep(numbered);
-        return numbered;
+    // Each damaged copy gets the first free name, so that a second one never replaces the first.
+    for (int n = 1; n < kMaxKeptCopies; ++n) {
+        const std::filesystem::path target = UnreadablePath().string() + (n == 1 ? "" : "." + std::to_string(n));
+        if (_fileSystem->Exists(target)) continue;
+        keep(target);
+        return target;
     }
     throw FileSystemError("no free name to keep " + _path.string() + " aside");
 }

@@ -37,6 +37,8 @@ public:
     std::filesystem::path BackupPath() const;
     // Where a save that cannot be read is kept instead of being overwritten.
     std::filesystem::path UnreadablePath() const;
+    // How many damaged copies may pile up before a new one is refused (and the save left in place).
+    static constexpr int kMaxKeptCopies = 1000;
 
     // The string under `key`. Reads the backup when a write was cut off between its two renames.
     // Changes nothing on disk.
@@ -47,9 +49,8 @@ public:
     void WriteString(std::string_view key, std::string_view value);
     // Puts the backup back in place when the save file is missing (a write cut off between its renames).
     void RestoreBackup();
-    // Moves the save file to UnreadablePath(), replacing an older one there (or, when a folder is in the way,
-    // to the first free "<path>.unreadable.N").
-    // Answers where the file went.
+    // Moves the save file to the first free name of UnreadablePath(), "<path>.unreadable.2", ... so that no
+    // earlier kept copy is replaced, as the game's other data files are kept. Answers where the file went.
     std::filesystem::path SetAside();
     // Copies the save file aside in the same way; the file itself stays, so that the next write still carries
     // its other members over.

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "common/DefineUserData.h"
+#include "common/PlayerNotices.h"
 #include "engine/World.h"
 
 namespace userdata {
@@ -29,6 +30,18 @@ SaveManagerBehaviour& SaveManagerBehaviour::RegisterTargetUserData(std::shared_p
     return *this;
 }
 
+std::optional<std::string> SaveManagerBehaviour::PlayerJson() const {
+    const auto* record = dynamic_cast<const IJsonRecord*>(_userDataBuffer.get());
+    if (!record) return std::nullopt;
+    return record->ToJson();
+}
+
+void SaveManagerBehaviour::LateUpdate() {
+    if (!_isInitializedApp || !_saveFile) return;
+    const auto json = PlayerJson();
+    if (json && *json != _writtenJson && json != _failedJson) FlushAllBuffer();
+}
+
 void SaveManagerBehaviour::OnApplicationPause(bool paused) {
     if (paused) FlushAllBuffer();
 }
@@ -48,24 +61,54 @@ void SaveManagerBehaviour::FlushAllBuffer() {
 
 void SaveManagerBehaviour::FlushUserData() {
     if (!_userDataBuffer) return;
+    std::string json;
     try {
         const auto* record = dynamic_cast<const IJsonRecord*>(_userDataBuffer.get());
         if (!record) throw std::logic_error("the registered player data cannot be serialized");
-        const std::string json = record->ToJson();
+        json = record->ToJson();
         WorldLog().Info("[SAVE_JSON]" + json);
-        if (_saveFile) {
-            _saveFile->WriteString(Define::UserData::MustBeNotRename::JsonKey, json);
-            GetWorld().DataWritten(_saveFile->Path());
-        }
+        if (!_saveFile) return;
+        _saveFile->WriteString(Define::UserData::MustBeNotRename::JsonKey, json);
+        GetWorld().DataWritten(_saveFile->Path());
     } catch (const std::exception& e) {
-        ReportError(e.what());
+        WriteFailed(std::move(json), e.what());
+        return;
     } catch (...) {
-        ReportError("the save failed for an unknown reason");
+        WriteFailed(std::move(json), "the save failed for an unknown reason");
+        return;
+    }
+    _writtenJson = std::move(json);
+    if (_failedJson) {
+        _failedJson.reset();
+        PlayerNotices::Of(GetWorld()).Clear(kWriteFailedNotice);
+        WorldLog().Info(fmt::format("[SAVE] {} is written again; no progress was lost", _saveFile->Path().string()));
     }
 }
 
+void SaveManagerBehaviour::WriteFailed(std::string json, const std::string& what) {
+    ReportError(fmt::format("{}; the progress is kept in memory and saved again at the next save point", what));
+    _failedJson = std::move(json);
+    // The player is told the cause ("No space left on device"); the log line above names the file.
+    const size_t colon = what.rfind(": ");
+    const std::string cause = colon == std::string::npos ? what : what.substr(colon + 2);
+    PlayerNotices::Of(GetWorld())
+        .Post(kWriteFailedNotice, fmt::format("Your progress could not be saved ({}). It is kept while the game runs "
+                                              "and saved again at the next save point.",
+                                              cause));
+}
+
 std::optional<std::filesystem::path> SaveManagerBehaviour::KeepSaveAside(std::chrono::system_clock::time_point when) {
-    if (!_saveFile || !_fileSystem->Exists(_saveFile->Path())) return std::nullopt;
+    if (!_saveFile) return std::nullopt;
+    // The copy is of the player as it stands now, not as the last write left it.
+    const auto unsaved = [this] {
+        const auto json = PlayerJson();
+        return _isInitializedApp && json && *json != _writtenJson;
+    };
+    if (unsaved()) FlushAllBuffer();
+    if (unsaved())
+        throw FileSystemError("the player could not be saved before it is kept aside, so " +
+                              _saveFile->Path().string() + " stays as it is");
+    if (!_fileSystem->Exists(_saveFile->Path())) return std::nullopt;
     const std::filesystem::path folder = GetWorld().DataDir() / "previous-players";
     std::filesystem::create_directories(folder);
     const std::string stem = fmt::format("{}.{:%Y%m%d-%H%M%S}", _saveFile->Path().filename().string(),
@@ -110,6 +153,7 @@ void SaveManagerBehaviour::ReportUnusableSave(const std::string& reason, bool un
         const auto kept = unreadable ? _saveFile->SetAside() : _saveFile->CopyAside();
         log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; it is kept as {} and a new player starts",
                               _saveFile->Path().string(), reason, kept.string()));
+        PlayerNotices::Of(GetWorld()).Post(kSetAsideNotice, kSetAsideText, kSetAsideSeconds);
     } catch (const FileSystemError& e) {
         log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; a new player starts ({})", _saveFile->Path().string(),
                               reason, e.what()));

@@ -14,11 +14,21 @@
 
 namespace userdata {
 
-// Owns the player's save file: writes the registered player on request and when the app is paused or quits,
-// and reads it back at boot. Nothing is written before the boot flow marks the app initialized, so a pause
-// during start-up never stores a half-made player. A failed write is logged and leaves the previous save.
+// Owns the player's save file: writes the registered player on request, when the app is paused or quits, and at
+// the end of every frame in which the player changed (a stage cleared, a level won, a try counted), and reads it
+// back at boot. Nothing is written before the boot flow marks the app initialized, so a pause during start-up
+// never stores a half-made player. A failed write is logged, leaves the previous save and puts a notice on the
+// screen until a later write works; it is tried again at the next save point, not every frame.
 class SaveManagerBehaviour : public engine::ComponentT<SaveManagerBehaviour> {
 public:
+    // The keys of its notices (common/PlayerNotices.h).
+    static constexpr const char* kWriteFailedNotice = "save";
+    static constexpr const char* kSetAsideNotice = "save-set-aside";
+    static constexpr const char* kSetAsideText = "Your save could not be read; a copy was kept";
+    // How long the set-aside notice stays, in unscaled seconds: long enough to be read once the first screen
+    // shows.
+    static constexpr double kSetAsideSeconds = 10.0;
+
     void SetActiveInitializedApp() { _isInitializedApp = true; }
     // The player every write serializes; it must also be an IJsonRecord to be stored.
     SaveManagerBehaviour& RegisterTargetUserData(std::shared_ptr<IUserData> targetUserData);
@@ -29,9 +39,10 @@ public:
     void FlushAllBuffer();
     // Writes the player now, initialized or not.
     void FlushUserData();
-    // Copies the save file, as it stands, into the data folder's "previous-players" folder under a name dated
-    // `when` (UTC); a name already taken gets a number, so no earlier copy is ever overwritten. Answers the copy's
-    // path, or nothing when there is no save file to keep. Raises FileSystemError when the copy fails.
+    // Writes the player, then copies the save file into the data folder's "previous-players" folder under a name
+    // dated `when` (UTC); a name already taken gets a number, so no earlier copy is ever overwritten. Answers the
+    // copy's path, or nothing when there is no save file to keep. Raises FileSystemError when the player cannot
+    // be written first or the copy fails.
     std::optional<std::filesystem::path> KeepSaveAside(std::chrono::system_clock::time_point when);
 
     // A new T built from the saved player, or null when there is nothing usable. A save that exists but
@@ -62,10 +73,14 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
 private:
+    void WriteFailed(std::string json, const std::string& what);
+    // The registered player as a write would store it; none when there is no player to store.
+    std::optional<std::string> PlayerJson() const;
     engine::Log& WorldLog() const;
     std::optional<std::string> ReadUserJson();
     // Keeps the file's bytes at the unreadable path: moved when the file cannot be read at all, copied when
@@ -74,6 +89,9 @@ private:
     void ReportError(const std::string& what);
 
     bool _isInitializedApp = false;
+    // The player JSON the disk holds as this run last wrote it, and the one a write failed to store.
+    std::string _writtenJson;
+    std::optional<std::string> _failedJson;
     bool _isWriting = false;
     std::shared_ptr<IUserData> _userDataBuffer;
     std::shared_ptr<IFileSystem> _fileSystem;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <type_traits>
@@ -53,7 +54,31 @@ void ReadMember(const nlohmann::json& object, const char* name, T& out) {
     out = static_cast<T>(value);
 }
 
+template <class T>
+bool ClampValue(T& value, T low, T high, const char* name, engine::Log* log) {
+    const T was = value;
+    value = std::clamp(value, low, high);
+    if (was == value) return false;
+    if (log)
+        log->Info(
+            fmt::format("[SAVE_LOAD] {} {} is out of range ({} to {}); it reads as {}", name, was, low, high, value));
+    return true;
+}
+
 }  // namespace
+
+int User::ClampToSoundValues(const SoundLimits& limits) {
+    int changed = 0;
+    changed += ClampValue(state.gameLevel, 0, kMaxLevel, "gameLevel", _log);
+    const int stages = limits.stagesOf ? limits.stagesOf(state.gameLevel) : 0;
+    changed += ClampValue(state.gameStage, 0, stages > 0 ? stages - 1 : std::numeric_limits<int32_t>::max(),
+                          "gameStage", _log);
+    changed += ClampValue(state.playerRank, 0, limits.ranks > 0 ? limits.ranks - 1 : kMaxRank, "playerRank", _log);
+    changed += ClampValue(state.exp, int64_t{0}, kMaxAmount, "exp", _log);
+    changed += ClampValue(state.token, int64_t{0}, kMaxAmount, "token", _log);
+    changed += ClampValue(state.tryLevelCount, 0, kMaxTries, "tryLevelCount", _log);
+    return changed;
+}
 
 User& User::AttachLog(engine::Log& log) {
     _log = &log;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,19 @@ namespace userdata {
 // No operation checks its argument; sums wrap around like the game's integers always have.
 class User final : public IUserData, public IJsonRecord {
 public:
+    // The widest values a saved player may hold and still play: shown numbers fit their labels, and the sums
+    // play adds to them stay far from overflow.
+    static constexpr int32_t kMaxLevel = 999'999;
+    static constexpr int64_t kMaxAmount = 999'999'999'999;
+    static constexpr int32_t kMaxTries = 999'999;
+    static constexpr int32_t kMaxRank = 999;
+    struct SoundLimits {
+        // How many stages the given (unlooped) level plays; none known when empty or when it answers 0.
+        std::function<int(int level)> stagesOf;
+        // How many ranks the rank table has; 0 when there is none (ranks then go up to kMaxRank).
+        int ranks = 0;
+    };
+
     UserState state;
 
     // Where SetGameLevel reports; without a log the line goes nowhere.
@@ -59,6 +73,11 @@ public:
     int GetTrackingLevel() const override;
     int GetLevelTryNum() const override { return state.tryLevelCount; }
     IUserData& SetLevelTryNum(int levelTryNum) override;
+
+    // Brings each value out of range (a damaged or hand-edited save: a negative level, a stage past the level's
+    // last, tokens near overflow) to the nearest sound value, writing one log line for each; answers how many
+    // values changed.
+    int ClampToSoundValues(const SoundLimits& limits);
 
     std::string ToJson() const override;
     bool FromJson(std::string_view json) override;

@@ -345,13 +345,15 @@ DrawCommand& DrawList::Add(eDrawKind kind) {
     return cmd;
 }
 
-bool DrawList::SamePicture(const DrawList& other) const {
+bool DrawList::SameOutput(const DrawList& other) const {
     const Letterbox& a = _box;
     const Letterbox& b = other._box;
-    if (a.outputWidth != b.outputWidth || a.outputHeight != b.outputHeight || a.scale != b.scale ||
-        a.offset != b.offset || a.referenceWidth != b.referenceWidth || a.referenceHeight != b.referenceHeight)
-        return false;
-    return std::equal(begin(), end(), other.begin(), other.end());
+    return a.outputWidth == b.outputWidth && a.outputHeight == b.outputHeight && a.scale == b.scale &&
+           a.offset == b.offset && a.referenceWidth == b.referenceWidth && a.referenceHeight == b.referenceHeight;
+}
+
+bool DrawList::SamePicture(const DrawList& other) const {
+    return SameOutput(other) && std::equal(begin(), end(), other.begin(), other.end());
 }
 
 void DrawList::Build(const World& world, const Letterbox& letterbox) {

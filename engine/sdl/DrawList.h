@@ -62,6 +62,8 @@ public:
     const DrawCommand& operator[](size_t i) const { return _commands[i]; }
     const DrawCommand* begin() const { return _commands.data(); }
     const DrawCommand* end() const { return _commands.data() + _count; }
+    // True when both lists draw into the same letterbox of the same output.
+    bool SameOutput(const DrawList& other) const;
     // True when both lists draw the same picture: the same commands into the same output.
     bool SamePicture(const DrawList& other) const;
 

@@ -3,6 +3,8 @@
 #include <SDL2/SDL_image.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/FrameRenderer.h"
 #include "engine/sdl/FrameSkip.h"
@@ -15,6 +17,7 @@ struct OffscreenRenderer::Impl {
     std::unique_ptr<TextureCache> cache;
     std::unique_ptr<FrameRenderer> frame;
     FrameSkip lists;
+    double drawnShare = 0;
     Log* log = nullptr;
 
     void Report(const std::string& line) const { ReportTo(log, line); }
@@ -43,7 +46,11 @@ bool OffscreenRenderer::Draw(const World& world, bool exact) {
     const Letterbox box = Letterbox::Fit(world.ScreenWidth(), world.ScreenHeight(), Width(), Height());
     const DrawList* list = _impl->lists.Next(world, box);
     if (!list) return false;
-    _impl->frame->Render(*list, exact);
+    const bool whole = _impl->frame->Render(*list, _impl->lists.Shown(), exact);
+    const SDL_Rect& screen = _impl->frame->Damage().Bounds();
+    _impl->drawnShare = whole ? 1.0
+                              : static_cast<double>(_impl->frame->Damage().Area()) /
+                                    std::max(1.0, static_cast<double>(screen.w) * static_cast<double>(screen.h));
     SDL_RenderPresent(_impl->renderer.get());
     _impl->lists.Drawn(_impl->cache->DrewStandIns());
     return true;
@@ -55,6 +62,10 @@ void OffscreenRenderer::SavePng(const std::filesystem::path& path) const {
 }
 
 PixelImage OffscreenRenderer::Pixels() const { return ToPixelImage(_impl->surface.get()); }
+
+double OffscreenRenderer::LastDrawnShare() const { return _impl->drawnShare; }
+
+void OffscreenRenderer::SetPartialRedraw(bool on) { _impl->frame->SetPartialRedraw(on); }
 
 size_t OffscreenRenderer::CachedTextureCount() const { return _impl->cache->TextureCount(); }
 

@@ -24,8 +24,12 @@ public:
     int Height() const;
     // Draws one frame of the world. `exact`: every picture gets a texture of its own size, as for a saved frame.
     // A frame that would come out as the last one drawn is not drawn again (the surface already shows it);
-    // answers whether it was drawn.
+    // answers whether it was drawn. Only the parts that differ from the last frame are drawn again.
     bool Draw(const World& world, bool exact = false);
+    // Off: every frame is drawn whole, the reference the partial redraws are held to.
+    void SetPartialRedraw(bool on);
+    // How much of the screen the last frame drawn drew again: 1 for a whole frame.
+    double LastDrawnShare() const;
     // The last frame as a PNG; raises BackendError when the file cannot be written.
     void SavePng(const std::filesystem::path& path) const;
     PixelImage Pixels() const;

@@ -19,6 +19,16 @@ constexpr int64_t kKeepFrames = 180;
 constexpr size_t kBudgetBytes = 192u << 20;
 // The longest side a picture's texture is made with.
 constexpr int kLargestSide = 8192;
+// A picture's key starts with its tint, as six hex digits.
+constexpr size_t kTintChars = 6;
+
+// Multiplies the picture's colour channels by the tint's.
+void Tint(PixelImage& image, SDL_Color tint) {
+    for (uint32_t& p : image.pixels) {
+        const auto by = [&](int shift, Uint8 t) { return (((p >> shift) & 0xFFu) * t + 127u) / 255u << shift; };
+        p = (p & 0xFF000000u) | by(16, tint.r) | by(8, tint.g) | by(0, tint.b);
+    }
+}
 
 FontHandle OpenFont(const std::filesystem::path& path, int size, const char* what) {
     FontHandle font(TTF_OpenFont(path.c_str(), size));
@@ -43,8 +53,9 @@ void TextureCache::BeginFrame(bool exact) {
     _drewStandIns = false;
 }
 
-const std::string& TextureCache::PictureKey(const SpriteLook& s) {
+const std::string& TextureCache::PictureKey(const SpriteLook& s, SDL_Color tint) {
     _key.clear();
+    fmt::format_to(std::back_inserter(_key), "{:02x}{:02x}{:02x}", tint.r, tint.g, tint.b);
     if (s.kind == eSpriteKind::Emoji) {
         _key += 'E';
         _key += s.glyph;
@@ -69,7 +80,7 @@ void TextureCache::EndFrame() {
             auto& sizes = it->second.sizes;
             std::erase_if(sizes, [&](const Sized& s) {
                 if (s.lastUsed >= _frame - kKeepFrames) return false;
-                _bytes -= static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * (_surfaces ? 8 : 4);
+                Release(s);
                 return true;
             });
             std::erase_if(it->second.pending, [&](const auto& p) { return p.second < _frame - 1; });
@@ -79,13 +90,18 @@ void TextureCache::EndFrame() {
                 ++it;
         }
     };
+    const size_t pictures = _pictures.size();
     release(_pictures);
     release(_labels);
-    std::erase_if(_emojiMasters, [&](const auto& m) {
-        _key.assign("E");
-        _key += m.first;
-        return _pictures.find(_key) == _pictures.end();
-    });
+    // An emoji's master goes once no picture of it in any tint is left.
+    if (_pictures.size() != pictures)
+        std::erase_if(_emojiMasters, [&](const auto& m) {
+            return std::none_of(_pictures.begin(), _pictures.end(), [&](const auto& p) {
+                const std::string& key = p.first;
+                return key.size() == kTintChars + 1 + m.first.size() && key[kTintChars] == 'E' &&
+                       key.compare(kTintChars + 1, std::string::npos, m.first) == 0;
+            });
+        });
     while (_bytes > kBudgetBytes) {
         Sized* oldest = nullptr;
         Entry* owner = nullptr;
@@ -97,9 +113,32 @@ void TextureCache::EndFrame() {
                         owner = &entry;
                     }
         if (!oldest) break;
-        _bytes -= static_cast<size_t>(oldest->width) * static_cast<size_t>(oldest->height) * (_surfaces ? 8 : 4);
+        Release(*oldest);
         std::erase_if(owner->sizes, [&](const Sized& s) { return &s == oldest; });
     }
+}
+
+void TextureCache::Release(const Sized& s) {
+    const size_t pixels = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
+    _bytes -= pixels * 4;
+    if (auto it = _surfaceTextures.find(s.surface.get()); s.surface && it != _surfaceTextures.end()) {
+        _bytes -= pixels * 4;
+        _surfaceTextures.erase(it);
+    }
+}
+
+SDL_Texture* TextureCache::TextureOf(const CachedTexture& picture) {
+    if (picture.texture || !picture.surface) return picture.texture;
+    auto it = _surfaceTextures.find(picture.surface);
+    if (it == _surfaceTextures.end()) {
+        TextureHandle texture(SDL_CreateTextureFromSurface(_renderer, picture.surface));
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+        _bytes += static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4;
+        it = _surfaceTextures.emplace(picture.surface, std::move(texture)).first;
+    }
+    return it->second.get();
 }
 
 size_t TextureCache::TextureCount() const {
@@ -160,18 +199,20 @@ TextureCache::Sized* TextureCache::Find(Entry& entry, glm::ivec2 key, Make&& mak
         }
         nearest->lastUsed = _frame;
         _drewStandIns = true;
+        ++_standIns;
         return nearest;
     }
     if (pending != entry.pending.end()) entry.pending.erase(pending);
     const PixelImage image = make();
-    TextureHandle texture = image.Empty() ? nullptr : Upload(image);
-    if (!texture) {
+    const bool opaque = image.Opaque();
+    // One copy of each picture: the surface where the cache keeps them, a texture otherwise.
+    TextureHandle texture = image.Empty() || _surfaces ? nullptr : Upload(image);
+    SurfaceHandle surface = !image.Empty() && _surfaces ? EncodedSurface(image, opaque) : nullptr;
+    if (!texture && !surface) {
         entry.failed = true;
         return nullptr;
     }
-    const bool opaque = image.Opaque();
-    SurfaceHandle surface = _surfaces ? EncodedSurface(image, opaque) : nullptr;
-    _bytes += static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * (_surfaces ? 8 : 4);
+    _bytes += static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
     entry.sizes.push_back({key, std::move(texture), std::move(surface), image.width, image.height, opaque, _frame});
     return &entry.sizes.back();
 }
@@ -186,7 +227,7 @@ const PixelImage* TextureCache::EmojiMaster(const std::string& glyph) {
     return &_emojiMasters.emplace(glyph, PadToSquare(ToPixelImage(surface.get()))).first->second;
 }
 
-CachedTexture TextureCache::Picture(const SpriteLook& sprite, int width, int height) {
+CachedTexture TextureCache::Picture(const SpriteLook& sprite, int width, int height, SDL_Color tint) {
     if (width <= 0 || height <= 0) return {};
     // A picture blown up past any screen is made at a bounded size and drawn stretched.
     if (const int longest = std::max(width, height); longest > kLargestSide) {
@@ -195,11 +236,21 @@ CachedTexture TextureCache::Picture(const SpriteLook& sprite, int width, int hei
         height = std::max(1, static_cast<int>(height * shrink));
     }
     if (sprite.kind == eSpriteKind::Emoji && sprite.glyph.empty()) return {};
-    Entry& entry = _pictures[PictureKey(sprite)];
+    Entry& entry = _pictures[PictureKey(sprite, tint)];
     Sized* s = Find(entry, {width, height}, [&]() -> PixelImage {
-        if (sprite.kind != eSpriteKind::Emoji) return RasterizeShape(sprite.ToSprite(), width, height);
+        const glm::vec3 by(static_cast<float>(tint.r) / 255.0f, static_cast<float>(tint.g) / 255.0f,
+                           static_cast<float>(tint.b) / 255.0f);
+        if (sprite.kind != eSpriteKind::Emoji) {
+            Sprite shape = sprite.ToSprite();
+            shape.color = glm::vec4(glm::vec3(shape.color) * by, shape.color.a);
+            shape.color2 = glm::vec4(glm::vec3(shape.color2) * by, shape.color2.a);
+            return RasterizeShape(shape, width, height);
+        }
         const PixelImage* master = EmojiMaster(sprite.glyph);
-        return master ? Resample(*master, width, height) : PixelImage{};
+        if (!master) return {};
+        PixelImage image = Resample(*master, width, height);
+        if (by != glm::vec3(1.0f)) Tint(image, tint);
+        return image;
     });
     if (!s) return {};
     return {s->texture.get(), s->surface.get(), s->width, s->height, s->opaque};

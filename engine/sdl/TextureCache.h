@@ -19,8 +19,9 @@
 namespace engine::sdl {
 
 struct CachedTexture {
+    // Null while a cache that keeps surfaces has not needed one yet (TextureCache::TextureOf makes it).
     SDL_Texture* texture = nullptr;
-    // The same picture as a run-length encoded surface, when the cache keeps them (see TextureCache).
+    // The picture as a run-length encoded surface, when the cache keeps them (see TextureCache).
     SDL_Surface* surface = nullptr;
     // The texture's own size.
     int width = 0;
@@ -33,8 +34,9 @@ public:
     using Warn = std::function<void(const std::string&)>;
 
     // Opens the fonts; raises BackendError naming a font that cannot be opened. With `surfaces` every picture
-    // is also kept as a run-length encoded surface: the software renderer blends a picture several times
-    // slower than such a surface is blitted, skipping its clear runs and copying its opaque ones.
+    // is kept as a run-length encoded surface: the software renderer blends a picture several times slower than
+    // such a surface is blitted, skipping its clear runs and copying its opaque ones. Such a picture gets a
+    // texture too only when it is drawn some other way (scaled, faded, on a quad), so most are stored once.
     TextureCache(SDL_Renderer* renderer, const FontPaths& fonts, Warn warn, bool surfaces = false);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -44,9 +46,12 @@ public:
     // Lets go of textures that have not been drawn for a while.
     void EndFrame();
 
-    // The sprite at width x height, or the nearest texture of it while that size is new; null texture when it
-    // cannot be drawn.
-    CachedTexture Picture(const SpriteLook& sprite, int width, int height);
+    // The sprite at width x height tinted by `tint` (its colour is part of the picture, as the software
+    // renderer tints pictures several times slower than it copies them), or the nearest texture of it while
+    // that size is new; nothing when it cannot be drawn.
+    CachedTexture Picture(const SpriteLook& sprite, int width, int height, SDL_Color tint = {255, 255, 255, 255});
+    // The texture of a picture or label this frame answered, made now from its surface if it has none yet.
+    SDL_Texture* TextureOf(const CachedTexture& picture);
     // A label in `color` (its alpha is left to the draw) whose glyphs are `pixels` high; `scale` says how much
     // to stretch the texture when it was made for another size. The colour is part of the picture because the
     // software renderer tints pictures several times slower than it copies them.
@@ -57,6 +62,8 @@ public:
     // True when this frame drew a picture or label with a texture made for another size: the same frame drawn
     // again looks different once its own size has been made.
     bool DrewStandIns() const { return _drewStandIns; }
+    // Stand-ins handed out so far: a lookup that raised it answered with one.
+    int StandInCount() const { return _standIns; }
 
 private:
     struct Sized {
@@ -81,9 +88,11 @@ private:
     template <class Make>
     Sized* Find(Entry& entry, glm::ivec2 key, Make&& make);
     // The cache key of a picture or label, written into `_key` (whose storage is kept between lookups).
-    const std::string& PictureKey(const SpriteLook& sprite);
+    const std::string& PictureKey(const SpriteLook& sprite, SDL_Color tint);
     const std::string& LabelKey(const std::string& text, bool bold, eTextAlign alignment, SDL_Color color);
     TextureHandle Upload(const PixelImage& image);
+    // Takes the picture's memory off the budget, and its texture made later, if any.
+    void Release(const Sized& s);
     SurfaceHandle EncodedSurface(const PixelImage& image, bool opaque);
     const PixelImage* EmojiMaster(const std::string& glyph);
     PixelImage RenderLabel(const std::string& text, bool bold, eTextAlign alignment, int pixels, SDL_Color color);
@@ -98,10 +107,13 @@ private:
     int64_t _frame = 0;
     bool _exact = false;
     bool _drewStandIns = false;
+    int _standIns = 0;
     std::string _key;
     std::unordered_map<std::string, Entry> _pictures;
     std::unordered_map<std::string, Entry> _labels;
     std::unordered_map<std::string, PixelImage> _emojiMasters;
+    // The textures made later for surfaces, by the surface they were made from.
+    std::unordered_map<SDL_Surface*, TextureHandle> _surfaceTextures;
     size_t _bytes = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +24,9 @@ struct WindowScreen::Impl {
 
     void Report(const std::string& line) const { ReportTo(log, line); }
     bool vsync = false;
+    bool gpu = false;
+    // The window's surface the software renderer draws on, as last seen (a resize replaces it).
+    SDL_Surface* surface = nullptr;
 };
 
 namespace {
@@ -38,9 +43,29 @@ bool IsInvisibleDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// True when the renderer draws on graphics hardware: an accelerated renderer whose GL, if it has one, does not
+// rasterize on the processor itself.
+bool OnHardware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) return false;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return true;
+    // The GL renderer leaves its context current; its renderer string names the driver.
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    std::string lower(reinterpret_cast<const char*>(name));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* software : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "gdi generic"})
+        if (lower.find(software) != std::string::npos) return false;
+    return true;
+}
+
 }  // namespace
 
-WindowScreen::WindowScreen(int width, int height, const std::string& title, const FontPaths& fonts)
+WindowScreen::WindowScreen(int width, int height, const std::string& title, const FontPaths& fonts,
+                           eRendererChoice choice)
     : _impl(std::make_unique<Impl>()) {
     // With neither an X nor a Wayland display named only the console can still show a window; asking for it
     // directly keeps the other probes from printing complaints of their own. A browser page has its canvas.
@@ -61,15 +86,21 @@ WindowScreen::WindowScreen(int width, int height, const std::string& title, cons
     _impl->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!_impl->window) throw NoDisplayError(fmt::format("no window could be opened ({})", SDL_GetError()));
-    _impl->renderer.reset(
-        SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (choice != eRendererChoice::Software) {
+        _impl->renderer.reset(
+            SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (_impl->renderer && choice == eRendererChoice::Auto && !OnHardware(_impl->renderer.get()))
+            _impl->renderer.reset();
+    }
+    _impl->gpu = _impl->renderer != nullptr;
     if (!_impl->renderer) _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!_impl->renderer) throw BackendError(std::string("no renderer works on this display: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_impl->renderer.get(), &info);
     _impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     _impl->cache = std::make_unique<TextureCache>(
-        _impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); });
+        _impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); },
+        !_impl->gpu);
     _impl->frame = std::make_unique<FrameRenderer>(_impl->renderer.get(), *_impl->cache);
 }
 
@@ -95,8 +126,26 @@ bool WindowScreen::Draw(const World& world) {
     const Letterbox box = Letterbox::Fit(world.ScreenWidth(), world.ScreenHeight(), ow, oh);
     const DrawList* list = _impl->lists.Next(world, box);
     if (!list) return false;
-    _impl->frame->Render(*list, false);
-    SDL_RenderPresent(_impl->renderer.get());
+    if (_impl->gpu) {
+        // A presented back buffer keeps nothing to draw over: every frame on the card is drawn whole.
+        _impl->frame->Render(*list, nullptr, false);
+        SDL_RenderPresent(_impl->renderer.get());
+    } else {
+        SDL_Surface* surface = SDL_GetWindowSurface(_impl->window.get());
+        if (!surface) return false;
+        if (surface != _impl->surface) {
+            _impl->surface = surface;
+            _impl->frame->SetTarget(surface);
+            _impl->lists.Invalidate();
+        }
+        const bool whole = _impl->frame->Render(*list, _impl->lists.Shown(), false);
+        SDL_RenderFlush(_impl->renderer.get());
+        const auto& rects = _impl->frame->Damage().Rects();
+        if (whole)
+            SDL_UpdateWindowSurface(_impl->window.get());
+        else
+            SDL_UpdateWindowSurfaceRects(_impl->window.get(), rects.data(), static_cast<int>(rects.size()));
+    }
     _impl->lists.Drawn(_impl->cache->DrewStandIns());
     return true;
 }
@@ -106,5 +155,7 @@ void WindowScreen::Resize(int width, int height) { SDL_SetWindowSize(_impl->wind
 void WindowScreen::Invalidate() { _impl->lists.Invalidate(); }
 
 bool WindowScreen::WaitsForRefresh() const { return _impl->vsync; }
+
+bool WindowScreen::OnGpu() const { return _impl->gpu; }
 
 }  // namespace engine::sdl

@@ -10,10 +10,17 @@
 
 namespace engine::sdl {
 
+// How a window draws: on the graphics card through SDL's accelerated renderer, or in software on the window's own
+// surface, redrawing and showing only what changed. Auto takes the card when its driver is hardware and software
+// otherwise (no accelerated renderer, or a GL that is itself software: llvmpipe, softpipe, SwiftShader).
+enum class eRendererChoice { Auto, Software, Gpu };
+
 class WindowScreen {
 public:
-    // Raises NoDisplayError when there is no display to open it on, BackendError for other failures.
-    WindowScreen(int width, int height, const std::string& title, const FontPaths& fonts);
+    // Raises NoDisplayError when there is no display to open it on, BackendError for other failures. Gpu falls
+    // back to software when no accelerated renderer starts.
+    WindowScreen(int width, int height, const std::string& title, const FontPaths& fonts,
+                 eRendererChoice choice = eRendererChoice::Auto);
     // Where drawing problems (a glyph that cannot be drawn) are reported; standard error until then.
     void AttachLog(Log* log);
     ~WindowScreen();
@@ -31,6 +38,8 @@ public:
     // the change to the event pump like any resize.
     void Resize(int width, int height);
     bool WaitsForRefresh() const;
+    // True when the window draws on the graphics card.
+    bool OnGpu() const;
 
 private:
     struct Impl;

@@ -128,8 +128,8 @@ TEST(PlayerBot, TapsThroughTheTitleWhenThePlayerWentHome) {
     ASSERT_TRUE(g.PlayOut(player, 2));
     EXPECT_EQ(player.Failure(), "");
     EXPECT_EQ(player.LevelsWon(), 1);
-    EXPECT_EQ(g.LevelEvents(),
-              (std::vector<std::string>{"LevelStarted 1 1", "LevelStarted 1 1", "LevelCompleted 1 1"}));
+    EXPECT_EQ(g.LevelEvents(), (std::vector<std::string>{"LevelStarted 1 1", "LevelStarted 1 2", "LevelCompleted 1 2"}))
+        << "the attempt left for the title was counted";
 }
 
 TEST(PlayerBot, PlaysTheLevelAgainFromThePauseMenuWhenAWrongMergeLeftNoWin) {

@@ -35,7 +35,12 @@ void FixtureController::Start() {
         User->GameLevelUp(1);
         OnSuccessCompletedSubject->OnNext(engine::Unit{});
     }));
-    _clicks.Add(failRetryButton->OnClickAsObservable()->Subscribe([this] { ONRetryAsObservable->OnNext(true); }));
+    // The failure panel's retry: the failed attempt was counted when the failure was reported, as the level's
+    // controller does.
+    _clicks.Add(failRetryButton->OnClickAsObservable()->Subscribe([this] {
+        User->SetLevelTryNum(User->GetLevelTryNum() + 1);
+        ONRetryAsObservable->OnNext(true);
+    }));
     _clicks.Add(pauseRetryButton->OnClickAsObservable()->Subscribe([this] { ONRetryAsObservable->OnNext(false); }));
     _clicks.Add(
         pauseHomeButton->OnClickAsObservable()->Subscribe([this] { ONReturnToHomeAsObservable->OnNext(false); }));

@@ -201,7 +201,10 @@ TEST_P(PressWindow, EveryFrameOffsetEndsInOneCoherentState) {
         if (left) {
             EXPECT_EQ(completed, 0) << "a press that leaves the level does not also complete it";
             EXPECT_EQ(user.GameLv(), 0) << "the level left is the level played";
-            EXPECT_EQ(user.GetLevelTryNum(), sweep.press == ePress::Retry ? tries + 1 : tries);
+        }
+        // An attempt ends once, counted once: by its failure's report or by leaving it from the menu.
+        if (left || failed == 1) {
+            EXPECT_EQ(user.GetLevelTryNum(), tries + 1) << "the attempt is counted once";
         }
         if (sweep.press == ePress::Home && left) {
             ASSERT_NE(c.w.FindObjectOfType<flow::TitleSceneBehaviour>(), nullptr) << "home reaches the title";

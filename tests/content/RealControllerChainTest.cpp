@@ -2,12 +2,17 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "common/DefineUserData.h"
 #include "config/LevelDesignData.h"
 #include "content/GameContent.h"
 #include "content/LevelScene.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Snapshot.h"
 #include "engine/UI.h"
 #include "flow/FlowTitle.h"
 #include "flow/ResultSceneBehaviour.h"
@@ -17,6 +22,8 @@
 #include "ui/FailedResultUI.h"
 #include "ui/OptionMenu.h"
 #include "ui/VfxManager.h"
+#include "userdata/FileSystem.h"
+#include "userdata/SaveFile.h"
 
 namespace {
 
@@ -40,7 +47,8 @@ std::shared_ptr<LevelDesignData> TwoHarbourLevels() {
 }
 
 struct RealChain : chaintest::LevelChain {
-    RealChain() : LevelChain(std::nullopt, TwoHarbourLevels()) {}
+    explicit RealChain(std::optional<std::filesystem::path> folder = std::nullopt)
+        : LevelChain(folder, TwoHarbourLevels()) {}
 
     bool NewLevelPlayable(const engine::Ref<ingame::BrinvaleController>& previous) {
         return StepUntil([&] { return !previous && Playable(); });
@@ -52,6 +60,150 @@ struct RealChain : chaintest::LevelChain {
         return out;
     }
 };
+
+// A player saved at `level` (0-based, unlooped), at its first stage.
+void WritePlayerAt(const std::filesystem::path& dataDir, int level) {
+    const auto& settings = Define::SaveFileSettings::User();
+    userdata::SaveFile file(std::make_shared<userdata::PosixFileSystem>(), dataDir / settings.path, settings.password);
+    file.WriteString(Define::UserData::MustBeNotRename::JsonKey,
+                     nlohmann::json({{"state", {{"gameLevel", level}, {"gameStage", 0}}}}).dump());
+}
+
+std::vector<int> Attempts(const RealChain& c, const std::string& event) {
+    std::vector<int> out;
+    for (const auto& e : c.AnalyticsEvents())
+        if (e["event"] == event) out.push_back(e["attempt"]);
+    return out;
+}
+
+// Drops the shark of the second level on the characters and waits for the failure panel.
+ui::FailedResultUI* FailTheSharkLevel(RealChain& c) {
+    c.h.Drag(c.Cell(1, 1), c.RescueArea(), 4);
+    ui::FailedResultUI* panel = nullptr;
+    if (!c.StepUntil([&] {
+            panel = c.w.FindObjectOfType<ui::FailedResultUI>();
+            return panel && panel->retryButton && panel->retryButton->IsActiveAndEnabled();
+        }))
+        return nullptr;
+    c.h.StepSeconds(0.5);
+    return panel;
+}
+
+TEST(AttemptsOnTheRealController, EachEndsOnceHoweverItEndsAndNoAttemptNumberComesTwice) {
+    testkit::TempDir dir;
+    WritePlayerAt(dir.Path(), 1);
+    {
+        RealChain c(dir.Path());
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        ASSERT_NE(FailTheSharkLevel(c), nullptr);
+        // The game quits (window closed, SIGTERM, the last of --frames) with the failure panel up.
+        c.w.NotifyApplicationQuit();
+        EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 1) << "the failed attempt is kept";
+    }
+    RealChain c(dir.Path());
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    EXPECT_EQ(Attempts(c, "LevelStarted"), (std::vector<int>{1, 2})) << "the next launch plays the next attempt";
+
+    // A retry after a failure counts that failure once.
+    engine::Ref<ingame::BrinvaleController> second = c.Level();
+    ui::FailedResultUI* panel = FailTheSharkLevel(c);
+    ASSERT_NE(panel, nullptr);
+    c.Press(*panel->retryButton);
+    ASSERT_TRUE(c.NewLevelPlayable(second));
+    EXPECT_EQ(c.Manager().UserData()->GetLevelTryNum(), 2);
+    EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 2);
+
+    // Leaving for the title from the pause menu ends the attempt too.
+    engine::Ref<ingame::BrinvaleController> third = c.Level();
+    c.Press(*third->pauseButton);
+    c.h.StepSeconds(0.5);
+    c.Press(*third->optionMenu->homeButton);
+    ASSERT_TRUE(c.StepUntil([&] { return c.w.FindObjectOfType<flow::TitleSceneBehaviour>() != nullptr && !third; }));
+    c.h.StepSeconds(0.5);
+    c.Press("TapToPlayButton");
+    ASSERT_TRUE(c.NewLevelPlayable(third));
+    EXPECT_EQ(Attempts(c, "LevelStarted"), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Attempts(c, "LevelFailed"), (std::vector<int>{1, 2}));
+}
+
+TEST(AttemptsOnTheRealController, AQuitInPlayEndsTheAttemptAndAQuitOnTheSuccessPanelCountsNothing) {
+    testkit::TempDir dir;
+    {
+        RealChain c(dir.Path());
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        c.w.NotifyApplicationQuit();
+        EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 1);
+    }
+    {
+        RealChain c(dir.Path());
+        c.Start();
+        ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+        c.h.Drag(c.Cell(1, 1), c.RescueArea(), 4);
+        ASSERT_TRUE(c.StepUntil([&] { return c.w.FindObjectOfType<flow::ResultSceneBehaviour>() != nullptr; }));
+        c.w.NotifyApplicationQuit();
+        EXPECT_EQ(c.SavedPlayer()["state"]["gameLevel"], 1);
+        EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 0) << "a won level starts the count again";
+        EXPECT_EQ(Attempts(c, "LevelStarted"), (std::vector<int>{1, 2}));
+        EXPECT_EQ(Attempts(c, "LevelCompleted"), (std::vector<int>{2}));
+    }
+    RealChain c(dir.Path());
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    EXPECT_EQ(Attempts(c, "LevelStarted"), (std::vector<int>{1, 2, 1})) << "the next level's first attempt";
+}
+
+TEST(PauseMenuOnTheRealController, ShowsThePlayersLevelAsTheCaptionDoesPastTheLoop) {
+    testkit::TempDir dir;
+    // Index 30 of a two-level design loops onto its first level.
+    WritePlayerAt(dir.Path(), 30);
+    RealChain c(dir.Path());
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    EXPECT_EQ(c.Level()->LoopedLevel(), 0);
+    EXPECT_EQ(c.SnapshotFields("ProgressStone")["caption"], "LEVEL 31");
+    ingame::BrinvaleController* level = c.Level();
+    c.Press(*level->pauseButton);
+    c.h.StepSeconds(0.5);
+    ASSERT_TRUE(level->optionMenu->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(level->optionMenu->lvText->text, "31");
+}
+
+TEST(FocusOnTheRealController, LosingItPausesTheGameAndTakesNoInputUntilItComesBack) {
+    RealChain c;
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    ingame::BrinvaleController* level = c.Level();
+    // A finger holds the sailboat when another window takes the focus.
+    c.h.PointerDown(c.Cell(1, 1));
+    c.h.Step(2);
+    c.h.PointerMove(c.Cell(1, 1) + glm::vec2(40.0f, 60.0f));
+    c.h.Step(2);
+    ASSERT_TRUE(c.SnapshotFields("BrinvaleController")["grabbed"].is_array());
+    c.w.NotifyApplicationPause(true);
+    c.h.Step();
+    EXPECT_TRUE(c.SnapshotFields("BrinvaleController")["grabbed"].is_null()) << "the held item goes back";
+    EXPECT_EQ(engine::Snapshot::Take(c.w)["appPaused"], true) << "the pause shows in the snapshot";
+    const double before = c.w.GetTime().UnscaledTime();
+    c.h.PointerUp(c.RescueArea());
+    c.h.Step(30);
+    c.Press(*level->pauseButton);
+    c.h.Step(30);
+    EXPECT_EQ(c.w.GetTime().UnscaledTime(), before) << "the game stands still";
+    EXPECT_EQ(c.w.IdleFor(), engine::Time::kForever) << "a window sleeps until the next event";
+    EXPECT_FALSE(level->optionMenu->GetGameObject().ActiveInHierarchy()) << "a press while unfocused does nothing";
+    EXPECT_EQ(c.SavedPlayer()["state"]["gameLevel"], 0);
+
+    c.w.NotifyApplicationPause(false);
+    c.h.Step();
+    EXPECT_GT(c.w.GetTime().UnscaledTime(), before);
+    EXPECT_TRUE(c.Playable());
+    c.Press(*level->pauseButton);
+    c.h.StepSeconds(0.5);
+    EXPECT_TRUE(level->optionMenu->GetGameObject().ActiveInHierarchy()) << "play resumes with the focus";
+}
 
 TEST(ScreenChainOnTheRealController, WinsThenFailsAndRetriesWithTheTriesCountedAndReported) {
     RealChain c;
@@ -98,17 +250,16 @@ TEST(ScreenChainOnTheRealController, WinsThenFailsAndRetriesWithTheTriesCountedA
     ASSERT_EQ(c.Events("LevelStarted").size(), 3u);
     EXPECT_EQ(c.Events("LevelStarted")[2]["level"], 2);
     EXPECT_EQ(c.Events("LevelStarted")[2]["attempt"], 2) << "the retry is the second attempt";
-    c.w.NotifyApplicationPause(true);
     EXPECT_EQ(c.SavedPlayer()["state"]["tryLevelCount"], 1);
 
-    // Pause, home: the title, and back into the same level with the try count kept.
+    // Pause, home: the title, and back into the same level, the attempt left for the title counted.
     engine::Ref<ingame::BrinvaleController> third = c.Level();
     c.Press(*third->pauseButton);
     c.h.StepSeconds(0.5);
     c.Press(*third->optionMenu->homeButton);
     ASSERT_TRUE(c.StepUntil([&] { return c.w.FindObjectOfType<flow::TitleSceneBehaviour>() != nullptr && !third; }));
     c.h.StepSeconds(0.5);
-    EXPECT_EQ(c.Manager().UserData()->GetLevelTryNum(), 1);
+    EXPECT_EQ(c.Manager().UserData()->GetLevelTryNum(), 2);
     c.Press("TapToPlayButton");
     ASSERT_TRUE(c.NewLevelPlayable(third));
     EXPECT_EQ(c.Level()->LoopedLevel(), 1);

@@ -118,7 +118,7 @@ TEST(ScreenChain, OneFullRunWinsTheFirstLevelThenFailsAndRetriesTheNext) {
     EXPECT_EQ(c.LogCount("[FlowManagerBehaviour]"), 0);
 }
 
-TEST(ScreenChain, PauseRetryAddsATryAndHomeLeavesItThenTheTitleStartsTheLevelOnce) {
+TEST(ScreenChain, PauseRetryAndHomeEachEndATryThenTheTitleStartsTheLevelOnce) {
     Chain c;
     c.Start();
     ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour"));
@@ -137,7 +137,7 @@ TEST(ScreenChain, PauseRetryAddsATryAndHomeLeavesItThenTheTitleStartsTheLevelOnc
     c.Press(*second->pauseHomeButton);
     ASSERT_TRUE(StepUntil(c, [&] { return c.FlowName() == "FlowTitle" && c.Manager().CurrentLoadedSceneName(); }));
     EXPECT_EQ(*c.Manager().CurrentLoadedSceneName(), flow::FlowTitle::kTitleSceneName);
-    EXPECT_EQ(c.Manager().UserData()->GetLevelTryNum(), 1) << "going home leaves the try count";
+    EXPECT_EQ(c.Manager().UserData()->GetLevelTryNum(), 2) << "going home ends the attempt too";
     EXPECT_EQ(c.w.FindObjectOfType<flow::InGameFlowBehaviour>(), nullptr);
     EXPECT_EQ(c.w.GetSceneByName("FixtureHarbour"), nullptr);
 

@@ -240,6 +240,7 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     ASSERT_NE(title, nullptr);
     c.h.StepSeconds(0.5);
     c.w.NotifyApplicationPause(true);
+    c.w.NotifyApplicationPause(false);
     const auto& settings = Define::SaveFileSettings::User();
     const std::filesystem::path savePath = c.dataDir / settings.path;
     const std::string before = FileBytes(savePath);

@@ -104,9 +104,14 @@ TEST_F(SnapshotTest, HeaderNamesFrameTimesScreenScenesAndFlow) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : s.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "unscaledTime", "screen", "activeScene", "scenes",
-                                              "flow", "objects"}));
+                                              "flow", "appPaused", "objects"}));
     h.World().SetCurrentFlowName("");
     EXPECT_TRUE(Snapshot::Take(h.World())["flow"].is_null());
+    EXPECT_EQ(s["appPaused"], false);
+    h.World().NotifyApplicationPause(true);
+    EXPECT_EQ(Snapshot::Take(h.World())["appPaused"], true);
+    h.World().NotifyApplicationPause(false);
+    EXPECT_EQ(Snapshot::Take(h.World())["appPaused"], false);
 }
 
 TEST_F(SnapshotTest, ObjectsComeParentsFirstInHierarchyOrderWithStableIds) {

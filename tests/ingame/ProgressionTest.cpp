@@ -82,8 +82,8 @@ TEST(Looping, ThePlayersLevelAndStageLoopOverTheAuthoredOnes) {
         const char* caption;
         const char* menu;
     };
-    for (const Case& c : {Case{30, 1, 30, 0, 0, 0, "LEVEL 31", "1"}, Case{30, 1, 61, 0, 1, 0, "LEVEL 62", "2"},
-                          Case{30, 1, 35, 0, 5, 0, "LEVEL 36", "6"}, Case{4, 3, 1, 4, 1, 1, "LEVEL 2", "2"}}) {
+    for (const Case& c : {Case{30, 1, 30, 0, 0, 0, "LEVEL 31", "31"}, Case{30, 1, 61, 0, 1, 0, "LEVEL 62", "62"},
+                          Case{30, 1, 35, 0, 5, 0, "LEVEL 36", "36"}, Case{4, 3, 1, 4, 1, 1, "LEVEL 2", "2"}}) {
         SCOPED_TRACE(c.gameLv);
         LevelFixture::Options o;
         o.levels = PlainLevels(c.levels, c.stages);

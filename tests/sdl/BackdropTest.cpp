@@ -41,3 +41,33 @@ TEST(Backdrop, TheClearShowsWhereverTheBackdropDoesNotCoverTheScreen) {
 }
 
 }  // namespace
+
+// A sky is drawn row by row from its colours: it keeps no screen-sized picture, shows its two colours at its
+// ends and hides the clear; a tint darkens it, and a smaller or shifted sky lets the clear show beside it.
+TEST(Backdrop, AGradientSkyIsDrawnFromItsColoursAndKeepsNoPicture) {
+    testkit::Harness h;
+    World& world = h.World();
+    world.RegisterScene("Sky", [](World&, engine::Scene&) {});
+    world.LoadScene("Sky");
+    sdltest::AddCamera(world, "Main Camera", {0, 0}, {1, 0, 0, 1});
+    SpriteRenderer& sky =
+        sdltest::AddSprite(world, "Sky", Sprite::Shape(eSpriteKind::VerticalGradient, {0, 0, 1, 1}, {1, 1, 0, 1}),
+                           {0, 0, 0}, {5.625f, 10});
+    sdl::OffscreenRenderer renderer(1080, 1920, sdltest::Fonts());
+    h.Step();
+    renderer.Draw(world);
+    sdl::PixelImage shot = renderer.Pixels();
+    EXPECT_TRUE(ColorNear(PixelAtReference(shot, {540, 1919}), {0, 0, 255})) << "the top colour at the top";
+    EXPECT_TRUE(ColorNear(PixelAtReference(shot, {540, 1}), {255, 255, 0})) << "the bottom colour at the bottom";
+    EXPECT_TRUE(ColorNear(PixelAtReference(shot, {540, 960}), {128, 128, 128}, 4)) << "halfway between them";
+    EXPECT_EQ(renderer.CachedTextureCount(), 0u);
+
+    sky.color = {0.5f, 0.5f, 0.5f, 1};
+    sky.GetTransform().SetPosition({1, 0, 0});
+    h.Step();
+    renderer.Draw(world);
+    shot = renderer.Pixels();
+    EXPECT_TRUE(ColorNear(PixelAtReference(shot, {700, 1919}), {0, 0, 128})) << "the tint darkens the sky";
+    EXPECT_TRUE(ColorNear(PixelAtReference(shot, {100, 960}), {255, 0, 0})) << "the clear beside a moved sky";
+    EXPECT_EQ(renderer.CachedTextureCount(), 0u);
+}

@@ -108,7 +108,7 @@ TEST_F(SaveManager, BackupLeftBetweenTheTwoRenamesIsLoadedAndPutBack) {
     EXPECT_EQ(SaveFiles(), (std::set<std::string>{"user", "user.tmp"}));
 }
 
-TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideNotCarriedOver) {
+TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideUnderTheNextFreeNameNotCarriedOver) {
     WriteBytes(dir.Path() / "user.unreadable", "older");
     WriteBytes(SavePath(), std::string(48, '\x11'));
     auto user = std::make_shared<userdata::User>();
@@ -116,11 +116,28 @@ TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideNotCarriedOver) {
     manager->RegisterTargetUserData(user);
     manager->SetActiveInitializedApp();
     manager->FlushAllBuffer();
-    EXPECT_EQ(ReadBytes(dir.Path() / "user.unreadable"), std::string(48, '\x11'));
+    EXPECT_EQ(ReadBytes(dir.Path() / "user.unreadable"), "older") << "an earlier kept copy is never replaced";
+    EXPECT_EQ(ReadBytes(dir.Path() / "user.unreadable.2"), std::string(48, '\x11'));
     EXPECT_EQ(LoadedToken(), 9);
     const auto plaintext = independent::DecryptSaveFile(ReadBytes(SavePath()), Password());
     ASSERT_TRUE(plaintext.has_value());
     EXPECT_EQ(*plaintext, independent::Document(user->ToJson()));
+}
+
+// Each damaged save found at boot is kept under its own number, as the game's other data files are.
+TEST_F(SaveManager, EveryDamagedSaveFoundAtBootKeepsItsOwnNumberedCopy) {
+    ExpectError("[SAVE_LOAD] The save file " + SavePath().string());
+    const std::vector<std::string> names = {"user.unreadable", "user.unreadable.2", "user.unreadable.3"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string damaged(48, static_cast<char>('\x41' + i));
+        WriteBytes(SavePath(), damaged);
+        Boot();
+        EXPECT_EQ(Load(), nullptr);
+        EXPECT_TRUE(world->GetLog().Contains("it is kept as " + (dir.Path() / names[i]).string()));
+        BootPlayer();
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadBytes(dir.Path() / names[i]), std::string(48, static_cast<char>('\x41' + i))) << names[i];
 }
 
 TEST_F(SaveManager, AFolderInTheWayOfTheSetAsideNameNeitherBlocksSavingNorLosesTheDamagedFile) {
