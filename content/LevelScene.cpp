@@ -355,14 +355,14 @@ ui::OptionMenu& BuildOptionMenu(engine::World& world, engine::Transform& hud) {
     uikit::Label(world, "LevelCaption", card, {{0.5f, 1.0f}, {-80.0f, -250.0f}, {300.0f, 90.0f}}, "Level", 60.0f, kInk);
     menu.lvText = &uikit::Label(world, "LvText", card, {{0.5f, 1.0f}, {110.0f, -250.0f}, {160.0f, 90.0f}}, "1", 64.0f,
                                 kInk, true);
-    menu.closeButton = &uikit::Button(world, "CloseButton", card, {{0.5f, 0.0f}, {0.0f, 330.0f}, {560.0f, 130.0f}},
+    menu.closeButton = &uikit::Button(world, "CloseButton", card, {{0.5f, 0.0f}, {0.0f, 330.0f}, {560.0f, 150.0f}},
                                       {0.18f, 0.68f, 0.42f, 1.0f}, "Resume", 56.0f, "▶️");
-    menu.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {-145.0f, 150.0f}, {270.0f, 120.0f}},
+    menu.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {-145.0f, 150.0f}, {270.0f, 150.0f}},
                                       {0.95f, 0.6f, 0.16f, 1.0f}, "Retry", 48.0f, "🔄");
-    menu.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {145.0f, 150.0f}, {270.0f, 120.0f}},
+    menu.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {145.0f, 150.0f}, {270.0f, 150.0f}},
                                      {0.24f, 0.5f, 0.86f, 1.0f}, "Home", 48.0f, "🏠");
     menu.settingsButton =
-        &uikit::Button(world, "SettingsButton", card, {{0.5f, 0.0f}, {0.0f, 510.0f}, {560.0f, 120.0f}},
+        &uikit::Button(world, "SettingsButton", card, {{0.5f, 0.0f}, {0.0f, 510.0f}, {560.0f, 150.0f}},
                        {0.98f, 0.55f, 0.20f, 1.0f}, "Settings", 48.0f, "⚙️");
     // Escape resumes, as the close button does.
     menu.closeButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
@@ -403,7 +403,7 @@ ui::SuccessResultUI& BuildSuccessPanel(engine::World& world, engine::Transform& 
                                               {{0.5f, 0.0f}, {20.0f, 300.0f}, {200.0f, 80.0f}}, "0", 56.0f, kInk, true);
     panel.coinText =
         &uikit::Label(world, "CoinText", card, {{0.5f, 0.0f}, {200.0f, 300.0f}, {160.0f, 80.0f}}, "", 44.0f, kInk);
-    panel.nextButton = &uikit::Button(world, "NextButton", card, {{0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 140.0f}},
+    panel.nextButton = &uikit::Button(world, "NextButton", card, {{0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 150.0f}},
                                       {0.18f, 0.68f, 0.42f, 1.0f}, "Next", 60.0f, "➡️");
     root.SetActive(false);
     return panel;
@@ -418,9 +418,9 @@ ui::FailedResultUI& BuildFailedPanel(engine::World& world, engine::Transform& hu
     engine::Transform& card = frame.card;
     panel.levelText = &frame.levelText;
     uikit::Picture(world, "Lost", card, {{0.5f, 0.5f}, {0.0f, -10.0f}, {200.0f, 200.0f}}, "😱");
-    panel.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 140.0f}},
+    panel.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 150.0f}},
                                        {0.95f, 0.6f, 0.16f, 1.0f}, "Retry", 60.0f, "🔄");
-    panel.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {0.0f, 100.0f}, {400.0f, 110.0f}},
+    panel.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {0.0f, 100.0f}, {400.0f, 150.0f}},
                                       {0.24f, 0.5f, 0.86f, 1.0f}, "Home", 48.0f, "🏠");
     // The home button is kept for a later offer; nothing handles it yet.
     panel.homeButton->GetGameObject().SetActive(false);
@@ -552,7 +552,7 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     progress.stoneSourceObj = resources.LoadTemplate(paths.stone);
 
     engine::Button& pause =
-        uikit::Button(world, "PauseButton", hud, {{1.0f, 1.0f}, {-90.0f, -190.0f}, {120.0f, 120.0f}},
+        uikit::Button(world, "PauseButton", hud, {{1.0f, 1.0f}, {-100.0f, -200.0f}, {150.0f, 150.0f}},
                       {theme.hudInk.r, theme.hudInk.g, theme.hudInk.b, 0.75f}, "", 48.0f, "⏸️");
     // Escape pauses wherever the pause button could be pressed.
     pause.GetGameObject().AddComponent<ui::EscapeKeyButton>();

@@ -27,7 +27,7 @@ ui::NoWinLeftNotice& BuildNoWinLeftNotice(engine::World& world, engine::Transfor
         &uikit::Label(world, "Message", card, {{0.5f, 1.0f}, {0.0f, -210.0f}, {760.0f, 70.0f}}, "", 46.0f, kInk, true);
     notice.hintText =
         &uikit::Label(world, "Hint", card, {{0.5f, 1.0f}, {0.0f, -300.0f}, {760.0f, 100.0f}}, "", 36.0f, kInk);
-    notice.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 110.0f}, {480.0f, 130.0f}},
+    notice.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 110.0f}, {480.0f, 150.0f}},
                                         {0.95f, 0.6f, 0.16f, 1.0f}, "Try again", 54.0f, "🔄");
     root.SetActive(false);
     return notice;

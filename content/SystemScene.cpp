@@ -89,7 +89,7 @@ ui::SettingsPanel::Toggle BuildToggle(engine::World& world, engine::Transform& c
     uikit::Label(world, std::string(name) + "Caption", card, {{0.5f, 1.0f}, {-210.0f, y}, {400.0f, 110.0f}}, caption,
                  54.0f, kInk, true, engine::eTextAlign::Left);
     engine::Button& button =
-        uikit::Button(world, std::string(name) + "Button", card, {{0.5f, 1.0f}, {235.0f, y}, {290.0f, 130.0f}},
+        uikit::Button(world, std::string(name) + "Button", card, {{0.5f, 1.0f}, {235.0f, y}, {290.0f, 150.0f}},
                       {0.24f, 0.5f, 0.86f, 1.0f}, "On", 56.0f, "🔊");
     engine::Transform& t = button.GetTransform();
     return {&button, t.Find("Icon")->GetGameObject().GetComponent<engine::Image>(),
@@ -113,9 +113,9 @@ ui::SettingsPanel& BuildSettingsPanel(engine::World& world) {
     panel.vibration = BuildToggle(world, card, "Vibration", "Vibration", -440.0f);
     panel.shake = BuildToggle(world, card, "Shake", "Screen shake", -600.0f);
     panel.startOverButton =
-        &uikit::Button(world, "StartOverButton", card, {{0.5f, 0.0f}, {0.0f, 340.0f}, {600.0f, 130.0f}},
+        &uikit::Button(world, "StartOverButton", card, {{0.5f, 0.0f}, {0.0f, 340.0f}, {600.0f, 150.0f}},
                        {0.86f, 0.3f, 0.3f, 1.0f}, "Start over", 56.0f, "🔁");
-    panel.closeButton = &uikit::Button(world, "CloseButton", card, {{0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 130.0f}},
+    panel.closeButton = &uikit::Button(world, "CloseButton", card, {{0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 150.0f}},
                                        {0.18f, 0.68f, 0.42f, 1.0f}, "Close", 56.0f, "✖️");
 
     // The question covers the card, so that only its two answers can be pressed.
@@ -127,10 +127,10 @@ ui::SettingsPanel& BuildSettingsPanel(engine::World& world) {
     uikit::Label(world, "ConfirmDetail", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, 120.0f}, {780.0f, 90.0f}},
                  "Your progress goes back to level 1.", 44.0f, kInk);
     panel.confirmButton =
-        &uikit::Button(world, "ConfirmButton", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, -80.0f}, {560.0f, 130.0f}},
+        &uikit::Button(world, "ConfirmButton", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, -80.0f}, {560.0f, 150.0f}},
                        {0.86f, 0.3f, 0.3f, 1.0f}, "Start over", 56.0f, "✔️");
     panel.cancelButton =
-        &uikit::Button(world, "CancelButton", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, -260.0f}, {560.0f, 130.0f}},
+        &uikit::Button(world, "CancelButton", confirm.GetTransform(), {{0.5f, 0.5f}, {0.0f, -260.0f}, {560.0f, 150.0f}},
                        {0.24f, 0.5f, 0.86f, 1.0f}, "Keep playing", 56.0f, "↩️");
     // Escape backs out: the question first, then the panel.
     panel.cancelButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
@@ -201,10 +201,10 @@ void BuildResultOverlay(engine::GameObject& root) {
 
     const glm::vec4 offer{0.2f, 0.55f, 0.9f, 1.0f};
     result.buttonNext =
-        &uikit::Button(world, "NextButton", t, {{0.5f, 0.0f}, {0.0f, 200.0f}, {420.0f, 130.0f}}, offer, "Next", 56.0f);
+        &uikit::Button(world, "NextButton", t, {{0.5f, 0.0f}, {0.0f, 200.0f}, {420.0f, 150.0f}}, offer, "Next", 56.0f);
     result.buttonStopGage = &uikit::Button(
-        world, "StopGageButton", t, {{0.25f, 0.0f}, {0.0f, 360.0f}, {380.0f, 120.0f}}, offer, "Stop", 48.0f, "⏱️");
-    result.buttonBoost = &uikit::Button(world, "BoostButton", t, {{0.75f, 0.0f}, {0.0f, 360.0f}, {380.0f, 120.0f}},
+        world, "StopGageButton", t, {{0.25f, 0.0f}, {0.0f, 360.0f}, {380.0f, 150.0f}}, offer, "Stop", 48.0f, "⏱️");
+    result.buttonBoost = &uikit::Button(world, "BoostButton", t, {{0.75f, 0.0f}, {0.0f, 360.0f}, {380.0f, 150.0f}},
                                         offer, "Boost", 48.0f, "🚀");
     for (engine::Button* button : {result.buttonNext.Get(), result.buttonStopGage.Get(), result.buttonBoost.Get()})
         button->GetGameObject().SetActive(false);

@@ -208,6 +208,11 @@ void FlowManagerBehaviour::OnInGameSceneLoaded(const std::shared_ptr<FlowInGame>
         engine::AddTo(
             controller->SuccessCompletedAsObservable()->Subscribe([this, flow] { Guarded([&] { OnSuccess(flow); }); }),
             owner);
+        // A phone may end the app at any moment: the stage reached is kept as soon as it is reached.
+        engine::AddTo(controller->StageClearedAsObservable()->Subscribe([this] {
+            if (saveManagerBehaviour) saveManagerBehaviour->FlushAllBuffer();
+        }),
+                      owner);
         // A failed attempt was counted when the failure was reported; one left from the pause menu ends here.
         engine::AddTo(controller->RetryAsObservable()->Subscribe([this](bool byFailedDialog) {
             ShowFadeMask([this, byFailedDialog] {

@@ -238,11 +238,13 @@ void BrinvaleController::GoToNextStage() {
     if (levelWon) {
         SendTrackingEventComplete();
         User->GameLevelUp(1);
+        OnStageClearedSubject->OnNext({});
         ReloadLevelFromUser();
         OpenResultSuccess();
         return;
     }
     User->SetGameStage(s + 1);
+    OnStageClearedSubject->OnNext({});
     ReloadLevelFromUser();
     const auto buildNext = [this] {
         if (_phase.Phase() != ePlayPhase::Panning) return;

@@ -7,7 +7,8 @@ namespace ingame {
 InGameBehaviour::InGameBehaviour()
     : OnSuccessCompletedSubject(std::make_shared<engine::Subject<engine::Unit>>()),
       ONRetryAsObservable(std::make_shared<engine::Subject<bool>>()),
-      ONReturnToHomeAsObservable(std::make_shared<engine::Subject<bool>>()) {}
+      ONReturnToHomeAsObservable(std::make_shared<engine::Subject<bool>>()),
+      OnStageClearedSubject(std::make_shared<engine::Subject<engine::Unit>>()) {}
 
 InGameBehaviour::InGameBehaviour(const InGameBehaviour& other)
     : ComponentT<InGameBehaviour>(other),
@@ -22,6 +23,7 @@ InGameBehaviour::InGameBehaviour(const InGameBehaviour& other)
       OnSuccessCompletedSubject(std::make_shared<engine::Subject<engine::Unit>>()),
       ONRetryAsObservable(std::make_shared<engine::Subject<bool>>()),
       ONReturnToHomeAsObservable(std::make_shared<engine::Subject<bool>>()),
+      OnStageClearedSubject(std::make_shared<engine::Subject<engine::Unit>>()),
       _soundManager(other._soundManager) {}
 
 IInGameDebugger& InGameBehaviour::DebugSetUserLv(int lv) {
@@ -50,6 +52,10 @@ engine::Observable<bool> InGameBehaviour::ReturnToHomeAsObservable() const {
     return ONReturnToHomeAsObservable->AsObservable();
 }
 
+engine::Observable<engine::Unit> InGameBehaviour::StageClearedAsObservable() const {
+    return OnStageClearedSubject->AsObservable();
+}
+
 void InGameBehaviour::AttachUserData(std::shared_ptr<userdata::IUserData> userData) {
     User = std::dynamic_pointer_cast<userdata::User>(std::move(userData));
 }
@@ -69,6 +75,7 @@ void InGameBehaviour::OnDestroy() {
     OnSuccessCompletedSubject->Dispose();
     ONRetryAsObservable->Dispose();
     ONReturnToHomeAsObservable->Dispose();
+    OnStageClearedSubject->Dispose();
 }
 
 }  // namespace ingame

@@ -55,6 +55,9 @@ public:
     virtual engine::Observable<bool> RetryAsObservable() const;
     // Always false.
     virtual engine::Observable<bool> ReturnToHomeAsObservable() const;
+    // Published once a cleared stage has moved the player on (to the next stage, or the next level after the
+    // last one), so that the progress can be kept before the level ends.
+    virtual engine::Observable<engine::Unit> StageClearedAsObservable() const;
     // Clicks on the pause button are ignored while false.
     virtual bool CanOpenPause() const { return _canOpenPause; }
     virtual void CanOpenPause(bool canOpen) { _canOpenPause = canOpen; }
@@ -71,6 +74,7 @@ protected:
     std::shared_ptr<engine::Subject<engine::Unit>> OnSuccessCompletedSubject;
     std::shared_ptr<engine::Subject<bool>> ONRetryAsObservable;
     std::shared_ptr<engine::Subject<bool>> ONReturnToHomeAsObservable;
+    std::shared_ptr<engine::Subject<engine::Unit>> OnStageClearedSubject;
     engine::Ref<ui::SoundManager> _soundManager;
 
 private:

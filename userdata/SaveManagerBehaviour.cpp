@@ -91,10 +91,14 @@ void SaveManagerBehaviour::WriteFailed(std::string json, const std::string& what
     // The player is told the cause ("No space left on device"); the log line above names the file.
     const size_t colon = what.rfind(": ");
     const std::string cause = colon == std::string::npos ? what : what.substr(colon + 2);
-    PlayerNotices::Of(GetWorld())
-        .Post(kWriteFailedNotice, fmt::format("Your progress could not be saved ({}). It is kept while the game runs "
-                                              "and saved again at the next save point.",
-                                              cause));
+    PlayerNotices::Of(GetWorld()).Post(kWriteFailedNotice, WriteFailedText(cause));
+}
+
+std::string SaveManagerBehaviour::WriteFailedText(const std::string& cause) {
+    return fmt::format(
+        "Your progress could not be saved ({}). It is kept while the game runs and saved again at the next save "
+        "point.",
+        cause);
 }
 
 std::optional<std::filesystem::path> SaveManagerBehaviour::KeepSaveAside(std::chrono::system_clock::time_point when) {

@@ -28,6 +28,9 @@ public:
     // How long the set-aside notice stays, in unscaled seconds: long enough to be read once the first screen
     // shows.
     static constexpr double kSetAsideSeconds = 10.0;
+    // What the player reads when progress could not be saved for `cause` ("No space left on device"); a host that
+    // keeps the data folder elsewhere (the browser's storage) tells its own failures in the same words.
+    static std::string WriteFailedText(const std::string& cause);
 
     void SetActiveInitializedApp() { _isInitializedApp = true; }
     // The player every write serializes; it must also be an IJsonRecord to be stored.

@@ -14,8 +14,9 @@ public:
     static constexpr double kLongestWait = 0.5;
 
     // After a frame: `pictureChanged` whether it showed a new picture, `idleFor` what World::IdleFor answered.
-    // Answers the seconds to wait for an event before the next frame, 0 to go on as usual.
-    double AfterFrame(bool pictureChanged, double idleFor) {
+    // Answers the seconds to wait for an event before the next frame, 0 to go on as usual; at most `longest`
+    // (a host that paces the loop and sees signals itself may wait for as long as nothing is due).
+    double AfterFrame(bool pictureChanged, double idleFor, double longest = kLongestWait) {
         if (pictureChanged) {
             _quietFrames = 0;
             return 0;
@@ -23,7 +24,7 @@ public:
         if (_quietFrames < 2) ++_quietFrames;
         // A frame that changed something the picture does not show yet may show it in the next one.
         if (_quietFrames < 2 || idleFor < kFramePeriod) return 0;
-        return std::min(idleFor, kLongestWait);
+        return std::min(idleFor, longest);
     }
 
     // The game time to step on waking, `slept` seconds after the last frame began: all but one frame period,

@@ -11,6 +11,7 @@
 
 #include "engine/Input.h"
 #include "engine/Snapshot.h"
+#include "engine/Time.h"
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/EventPump.h"
 #include "engine/sdl/IdleWait.h"
@@ -151,7 +152,9 @@ public:
             if (_pump->TakeRepaint()) _window->Invalidate();
             const bool shown = !_pump->Minimized() && _window->Draw(_world);
             if (shot) Capture().SavePng(ScreenshotName(_options.screenshotDir, frame));
-            _wait = _mayWait ? _idle.AfterFrame(shown, _world.IdleFor()) : 0;
+            _wait = !_mayWait    ? 0
+                    : _hostPaces ? _idle.AfterFrame(shown, _world.IdleFor(), Time::kForever)
+                                 : _idle.AfterFrame(shown, _world.IdleFor());
             // Showing a frame waits for the display's refresh; a frame not drawn again waits out its time.
             // A host that calls every frame (the browser's animation frames) paces the loop itself.
             if (!_hostPaces && _wait == 0 && (!shown || !_window->WaitsForRefresh())) Pace(now);
@@ -171,6 +174,11 @@ public:
     }
 
     void AttachHostPacing() { _hostPaces = true; }
+    // For a host that paces the loop: how long from now nothing is due and no call would step a frame.
+    double IdleSeconds() const {
+        if (!_hostPaces || _wait <= 0 || EventQueued()) return 0;
+        return std::max(0.0, _wait - std::chrono::duration<double>(Clock::now() - _last).count());
+    }
 
 private:
     void FlushRecording() {
@@ -272,6 +280,8 @@ bool SteppedRun::Step() {
         throw;
     }
 }
+
+double SteppedRun::IdleSeconds() const { return _notified ? 0 : _session->IdleSeconds(); }
 
 RunResult SteppedRun::Finish() {
     if (_notified) return {};

@@ -69,6 +69,9 @@ public:
     // One frame; false once the run is over (frame count reached, quit asked for). An error that stops the
     // frame is raised after components got the quit notification.
     bool Step();
+    // After a frame: the seconds until the next one could step (nothing due, no event waiting), so that the
+    // host may stop calling until then or until an event comes; 0 when the next call should come as usual.
+    double IdleSeconds() const;
     // Ends the run: the final screenshot and snapshot, then the quit notification.
     RunResult Finish();
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/DefineUserData.h"
 #include "content/GameContent.h"
 #include "content/LevelScene.h"
 #include "engine/Camera.h"
@@ -10,17 +14,22 @@
 #include "engine/UI.h"
 #include "ingame/BrinvaleController.h"
 #include "tests/testkit/Harness.h"
+#include "userdata/FileSystem.h"
+#include "userdata/SaveFile.h"
 #include "userdata/User.h"
 
 namespace {
 
-// The shipped game on its shipped data: the first level is the harbour lesson.
+// The shipped game on its shipped data: the first level is the harbour lesson. Its data folder is its own, or
+// one given (a second run on the first one's files).
 struct ShippedGame {
     testkit::TempDir dir;
-    testkit::Harness h{engine::WorldOptions{.dataDir = dir.Path(), .assetRoot = content::DefaultAssetRoot()}};
+    testkit::Harness h;
     engine::World& w = h.World();
 
-    ShippedGame() {
+    explicit ShippedGame(const std::filesystem::path& dataDir = {})
+        : h(engine::WorldOptions{.dataDir = dataDir.empty() ? dir.Path() : dataDir,
+                                 .assetRoot = content::DefaultAssetRoot()}) {
         content::RegisterContent(w);
         content::StartGame(w);
     }
@@ -82,6 +91,35 @@ TEST(HarbourLevel, TheLessonLevelPlaysThroughToTheNextLevel) {
     ASSERT_TRUE(g.StepUntil([&] { return !first && g.Playable(); }));
     EXPECT_EQ(g.Controller()->LoopedLevel(), 1);
     EXPECT_EQ(g.Controller()->GridSize(), glm::ivec2(3, 3));
+}
+
+// The player in a data folder's save file, as a run that starts on it would read it.
+nlohmann::json SavedState(const std::filesystem::path& dataDir) {
+    const auto& settings = Define::SaveFileSettings::User();
+    const userdata::SaveFile file(std::make_shared<userdata::PosixFileSystem>(), dataDir / settings.path,
+                                  settings.password);
+    const userdata::SaveReadResult read = file.ReadString(Define::UserData::MustBeNotRename::JsonKey);
+    return read.value.empty() ? nlohmann::json() : nlohmann::json::parse(read.value)["state"];
+}
+
+TEST(HarbourLevel, AClearedStageIsSavedAtOnceSoARunKilledMidLevelResumesThere) {
+    testkit::TempDir killed;
+    {
+        ShippedGame g;
+        ASSERT_TRUE(g.StepUntil([&] { return g.Playable(); }));
+        EXPECT_EQ(SavedState(g.dir.Path())["gameStage"], 0);
+        g.Drag(g.Cell(1, 1), g.RescueArea());
+        ASSERT_TRUE(g.StepUntil([&] { return g.Controller()->LoopedStage() == 1 && g.Playable(); }));
+        // What a kill now leaves on disk: the files as they are, with no quit or pause to write them.
+        const nlohmann::json saved = SavedState(g.dir.Path());
+        EXPECT_EQ(saved["gameLevel"], 0);
+        EXPECT_EQ(saved["gameStage"], 1);
+        std::filesystem::copy(g.dir.Path(), killed.Path(), std::filesystem::copy_options::recursive);
+    }
+    ShippedGame again(killed.Path());
+    ASSERT_TRUE(again.StepUntil([&] { return again.Playable(); }));
+    EXPECT_EQ(again.Controller()->LoopedLevel(), 0);
+    EXPECT_EQ(again.Controller()->LoopedStage(), 1);
 }
 
 }  // namespace

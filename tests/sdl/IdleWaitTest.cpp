@@ -26,6 +26,8 @@ struct Frame {
 struct Stretch {
     const char* name;
     std::vector<Frame> frames;
+    // The longest wait the loop allows (a host that paces the loop allows any).
+    double longest = IdleWait::kLongestWait;
 };
 
 void PrintTo(const Stretch& s, std::ostream* os) { *os << s.name; }
@@ -37,6 +39,9 @@ const Stretch kStretches[] = {
     {"WhatIsDueWithinAFrameIsNoSleep", {{false, 0.01, 0}, {false, 0.01, 0}, {false, 0, 0}}},
     {"AChangedPictureStartsTheCountAgain",
      {{false, 1, 0}, {false, 1, 0.5}, {true, 1, 0}, {false, 1, 0}, {false, 1, 0.5}}},
+    {"AHostThatPacesTheLoopWaitsForAsLongAsNothingIsDue",
+     {{false, Time::kForever, 0}, {false, Time::kForever, Time::kForever}, {false, 3, 3}},
+     Time::kForever},
 };
 
 class IdleWaits : public ::testing::TestWithParam<Stretch> {};
@@ -45,7 +50,7 @@ TEST_P(IdleWaits, SleepOnlyAfterTwoQuietFramesAndNoLongerThanWhatIsDue) {
     IdleWait idle;
     int n = 0;
     for (const Frame& f : GetParam().frames)
-        EXPECT_EQ(idle.AfterFrame(f.changed, f.idleFor), f.wait) << "frame " << ++n;
+        EXPECT_EQ(idle.AfterFrame(f.changed, f.idleFor, GetParam().longest), f.wait) << "frame " << ++n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stretches, IdleWaits, ::testing::ValuesIn(kStretches),

@@ -1,12 +1,10 @@
-// Keeps the game's files so that it plays offline once loaded. The cache is named after the build, so a new
-// build's files replace the old ones; requests are answered from the cache first, then from the network.
+// Plays the game offline once loaded. The page, after its first frame, puts the files it fetched (addresses
+// named by their content) into this build's cache; this worker answers from there first, then from the
+// network. The cache is named after the build, so a new build's page starts a cache of its own and the old
+// ones go when its worker takes over.
 const CACHE = "brinvale-@BUILD_VERSION@";
-const FILES = ["./", "index.html", "brinvale-page.js", "brinvale.js", "brinvale.wasm", "brinvale.data",
-  "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"];
 
-self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
-});
+self.addEventListener("install", () => self.skipWaiting());
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(
@@ -18,10 +16,10 @@ self.addEventListener("activate", (event) => {
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  // The page itself, whatever the game's flags in its address, is the one page of the scope.
+  const key = request.mode === "navigate" ? new URL("./", self.registration.scope).href : request;
   event.respondWith(
-    caches.open(CACHE).then((cache) =>
-      cache.match(request, { ignoreSearch: true }).then((hit) => hit || fetch(request).then((response) => {
-        if (response.ok && response.type === "basic") cache.put(request, response.clone());
-        return response;
-      }))));
+    caches.open(CACHE)
+      .then((cache) => cache.match(key))
+      .then((hit) => hit || fetch(request)));
 });
