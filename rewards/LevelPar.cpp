@@ -3,8 +3,8 @@
 #include "config/JsonAsset.h"
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
-#include "config/StagePuzzle.h"
-#include "config/StageSolver.h"
+#include "rules/StagePuzzle.h"
+#include "rules/StageSolver.h"
 
 namespace rewards {
 

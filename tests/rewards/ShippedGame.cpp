@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "common/DefineUserData.h"
-#include "config/StagePuzzle.h"
 #include "content/GameContent.h"
 #include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/Snapshot.h"
 #include "engine/UI.h"
+#include "rules/StagePuzzle.h"
 #include "services/AnalyticsClient.h"
 #include "ui/SuccessResultUI.h"
 #include "userdata/FileSystem.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "config/StageSolver.h"
 #include "ingame/BrinvaleController.h"
+#include "rules/StageSolver.h"
 #include "tests/testkit/Harness.h"
 
 namespace rewardtest {

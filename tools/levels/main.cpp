@@ -1,6 +1,6 @@
 // brinvale-levels: the level designers' tool. Builds the level design asset from the level folders, checks a
 // built asset for what a designer must fix (a stage that cannot be won among it), shows one stage as the game
-// reads it, and solves stages: the fewest drags that win each one (config/StageSolver.h says how), also written as
+// reads it, and solves stages: the fewest drags that win each one (rules/StageSolver.h says how), also written as
 // the par asset the game ships beside the levels.
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -18,12 +18,12 @@
 #include "config/ItemConfig.h"
 #include "config/JsonFormatError.h"
 #include "config/LevelDesignData.h"
-#include "config/StagePuzzle.h"
-#include "config/StageSolver.h"
 #include "content/GameContent.h"
 #include "content/LevelThemes.h"
 #include "engine/World.h"
 #include "rewards/LevelPar.h"
+#include "rules/StagePuzzle.h"
+#include "rules/StageSolver.h"
 #include "tools/levels/PrettyJson.h"
 #include "tools/levels/SolveJson.h"
 #include "tools/levels/StageJson.h"
