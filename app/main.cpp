@@ -308,6 +308,7 @@ int main(int argc, char** argv) {
     app::DataFolderLock dataFolderLock;
     if (std::string busy; !dataFolderLock.Take(dataFolder, busy)) return Fail(kExitDataFolderBusy, busy);
     run.window.place = RememberedWindowPlace(dataFolder);
+    run.window.remembered = true;
     try {
         auto runner = std::make_unique<engine::sdl::Runner>(run);
         engine::WorldOptions options;

@@ -26,16 +26,18 @@ double CrossingsPerSecond(const AudioClip& clip) {
     return crossings / clip.Length();
 }
 
-TEST(SoundClips, SixShortCleanClipsInTheKindsOrder) {
+TEST(SoundClips, OneShortCleanClipPerKindInTheKindsOrder) {
     const auto clips = content::SynthesizeSoundClips();
     const std::vector<std::string> names{"Merged",          "Rescued",       "ThrowDontNeedItem",
-                                         "ClearAllSmallLv", "FailedSmallLv", "ClearResultOpen"};
+                                         "ClearAllSmallLv", "FailedSmallLv", "ClearResultOpen",
+                                         "ButtonClick",     "CoinCount",     "RankUp"};
     ASSERT_EQ(clips.size(), names.size());
     for (size_t i = 0; i < clips.size(); ++i) {
         const AudioClip& c = *clips[i];
         EXPECT_EQ(c.name, names[i]);
         EXPECT_EQ(c.sampleRate, 44100);
-        EXPECT_GT(c.Length(), 0.1) << c.name;
+        // A click is the one sound shorter than a tenth of a second.
+        EXPECT_GT(c.Length(), c.name == "ButtonClick" ? 0.03 : 0.1) << c.name;
         EXPECT_LT(c.Length(), 1.2) << c.name;
         EXPECT_FALSE(c.Made()) << c.name << " was made before anything asked for its samples";
         const std::vector<float>& samples = c.Samples();
@@ -109,7 +111,7 @@ TEST(SoundClips, AHeadlessGameThatPlaysSoundsNeverMakesThem) {
     EXPECT_FALSE(h.World().System<AudioOutput>().Played().empty());
     const auto* sound = h.World().FindObjectOfType<ui::SoundManager>();
     ASSERT_NE(sound, nullptr);
-    ASSERT_EQ(sound->seClips.size(), 6u);
+    ASSERT_EQ(sound->seClips.size(), content::SynthesizeSoundClips(44100).size());
     for (const auto& clip : sound->seClips) EXPECT_FALSE(clip->Made()) << clip->name;
 }
 
