@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "common/UnicodeWhiteSpace.h"
-#include "config/StagePuzzle.h"
-#include "config/StageSolver.h"
 #include "config/Utf16Text.h"
 #include "engine/Log.h"
+#include "rules/StagePuzzle.h"
+#include "rules/StageSolver.h"
 
 namespace levels {
 

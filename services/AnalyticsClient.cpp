@@ -28,6 +28,23 @@ void AnalyticsClient::SendLevelEvent(const char* name, int level, int attempt) {
     Append(event);
 }
 
+void AnalyticsClient::LevelCompleted(int level, int attempt) {
+    nlohmann::ordered_json event;
+    event["event"] = "LevelCompleted";
+    event["level"] = level;
+    event["attempt"] = attempt;
+    if (_reward) {
+        event["stars"] = _reward->stars;
+        event["coins"] = _reward->coins;
+        event["exp"] = _reward->exp;
+        event["drags"] = _reward->drags;
+        event["par"] = _reward->par;
+        event["rank"] = _reward->rank;
+    }
+    _reward.reset();
+    Append(event);
+}
+
 void AnalyticsClient::HideDebugPanel() { _world.GetLog().Info("[Analytics] HideDebugPanel"); }
 
 void AnalyticsClient::SetAsideDamagedLog(const std::filesystem::path& path) {

@@ -58,8 +58,19 @@ bool OnSomeDisplay(const WindowPlace& place) {
     return false;
 }
 
+bool FitsSomeDisplay(const WindowPlace& place) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{}, usable{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_GetDisplayUsableBounds(i, &usable) == 0 &&
+            StillFits(place, {bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}))
+            return true;
+    }
+    return false;
+}
+
 WindowPlace FirstPlace(const WindowOpening& opening) {
-    if (opening.place && opening.place->width > 0 && opening.place->height > 0 && OnSomeDisplay(*opening.place))
+    if (opening.place && opening.place->width > 0 && opening.place->height > 0 &&
+        (opening.remembered ? FitsSomeDisplay(*opening.place) : OnSomeDisplay(*opening.place)))
         return *opening.place;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
@@ -97,6 +108,12 @@ bool OnHardware(SDL_Renderer* renderer) {
 }
 
 }  // namespace
+
+bool StillFits(const WindowPlace& place, const WindowPlace& bounds, const WindowPlace& usable) {
+    return place.width > 0 && place.height > 0 && place.width <= usable.width && place.height <= usable.height &&
+           place.x >= bounds.x && place.y >= bounds.y && place.x + place.width <= bounds.x + bounds.width &&
+           place.y + place.height <= bounds.y + bounds.height;
+}
 
 WindowPlace FitPortrait(const WindowPlace& usable, int referenceWidth, int referenceHeight) {
     const int roomHeight = std::max(usable.height - kTitleBarAllowance, 1);
@@ -141,11 +158,18 @@ WindowScreen::WindowScreen(const WindowOpening& opening, const std::string& titl
             _impl->renderer.reset();
     }
     _impl->gpu = _impl->renderer != nullptr;
-    if (!_impl->renderer) _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!_impl->renderer) {
+        // The window's surface in the display's own memory: SDL would otherwise show it through a GL texture,
+        // drawn by the very software GL this path is there to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!_impl->renderer) throw BackendError(std::string("no renderer works on this display: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_impl->renderer.get(), &info);
-    _impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // A frame drawn on the window's surface is shown without the renderer's present, which is what waits for the
+    // display (or, for a software renderer, pretends to): that loop paces itself.
+    _impl->vsync = _impl->gpu && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     _impl->cache = std::make_unique<TextureCache>(
         _impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); },
         !_impl->gpu);

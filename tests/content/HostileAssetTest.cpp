@@ -51,6 +51,8 @@ struct HostileAssetCase {
     const char* asset = "LvData/LevelConfig";
     // Without a level design no level starts; without the item configuration the level shows no items.
     bool levelShown = false;
+    // An error the refusal leads to, as a stage refused for having no target it can name.
+    const char* alsoLogged = nullptr;
 };
 
 void PrintTo(const HostileAssetCase& c, std::ostream* os) { *os << c.name; }
@@ -72,6 +74,7 @@ TEST_P(HostileAsset, ThePanelNamesTheFaultAndTheGameRunsOn) {
         .dataDir = data.Path(), .assetRoot = assets.Path(), .fallbackAssetRoot = content::ShippedAssetRoot()});
     h.ExpectError(std::string(c.reporter) + " " + c.asset + " (" + file.string() + ")");
     if (!c.levelShown) h.ExpectError("[FlowManagerBehaviour] FlowInGame stopped");
+    if (c.alsoLogged) h.ExpectError(c.alsoLogged);
     std::vector<std::string> lines;
     h.Log().AddSink([&lines](const engine::LogLine& line) { lines.push_back(line.text); });
     content::RegisterContent(h.World());
@@ -148,7 +151,7 @@ std::vector<HostileAssetCase> Cases() {
          "cannot be used: it is a device, not a file", "[Resources]"},
         {"ItemTypeOf257Grades", ItemConfigWithGrades(257),
          "/configs/0/gradeData: 257 grades, more than the 256 an item type may have", "[ItemConfig]",
-         "InGame/ItemConfig", true},
+         "InGame/ItemConfig", true, "LvData/LevelConfig: level 1 stage 1: no rescue target"},
         {"LargerThanAnyAsset", Writes(std::string(9u << 20, ' ')), "cannot be used: it is larger than", "[Resources]"},
     };
 }

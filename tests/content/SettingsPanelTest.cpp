@@ -20,6 +20,7 @@
 #include "tests/content/ChainFixture.h"
 #include "ui/FailedResultUI.h"
 #include "ui/OptionMenu.h"
+#include "ui/QuitOnEscape.h"
 #include "ui/SettingsPanel.h"
 #include "userdata/FileSystem.h"
 #include "userdata/SaveFile.h"
@@ -339,15 +340,15 @@ TEST(EscapeKey, OpensAndClosesThePauseMenuAndClosesOnlyTheSettingsPanelAboveIt) 
     EXPECT_FALSE(menu.GetGameObject().ActiveSelf());
     EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); })) << "the level plays on";
 
-    // Where the pause button cannot be pressed, Escape does not pause: here over the failure's panel.
+    // Where the pause button cannot be pressed, Escape does not pause: over the failure's panel it goes home.
     c.h.Drag(c.Cell(2, 1), c.RescueArea(), 4);
     ASSERT_TRUE(c.StepUntil([&] {
         const auto* failed = c.w.FindObjectOfType<ui::FailedResultUI>();
         return failed && failed->retryButton && failed->retryButton->IsActiveAndEnabled();
     }));
     c.h.Key(engine::eKey::Escape);
-    c.h.StepSeconds(0.5);
     EXPECT_FALSE(menu.GetGameObject().ActiveSelf()) << "no pause menu over the failure";
+    EXPECT_TRUE(c.StepUntil([&] { return c.FlowName() == "FlowTitle"; })) << "the title instead";
 }
 
 TEST(EscapeKey, OnTheTitleBacksOutOfTheStartOverQuestionThenClosesThePanel) {
@@ -361,7 +362,12 @@ TEST(EscapeKey, OnTheTitleBacksOutOfTheStartOverQuestionThenClosesThePanel) {
     ASSERT_NE(title, nullptr);
     c.h.StepSeconds(0.5);
     c.h.Key(engine::eKey::Escape);
-    EXPECT_EQ(c.FlowName(), "FlowTitle") << "Escape on the bare title does nothing";
+    EXPECT_EQ(c.FlowName(), "FlowTitle");
+    const auto* quit = c.w.FindObjectOfType<ui::QuitOnEscape>();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(quit->IsAsking()) << "Escape on the bare title asks whether to quit";
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(quit->IsAsking()) << "and again keeps playing";
 
     c.Press(*title->GetSettingsButton());
     c.h.Step();

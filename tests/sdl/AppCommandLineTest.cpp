@@ -49,10 +49,11 @@ TEST_F(AppCommandLine, HelpListsEveryFlagAndTheScriptFormat) {
     ASSERT_EQ(app.Wait(), 0);
     const std::string help = app.Out();
     for (const char* flag :
-         {"--headless",   "--frames",     "--seconds",        "--fixed-dt",         "--seed",
-          "--data-dir",   "--screenshot", "--screenshot-dir", "--screenshot-every", "--script",
-          "--log",        "--font",       "--emoji-font",     "--dump-scene",       "--dump-dir",
-          "--dump-every", "--record",     "--assets",         "--autoplay",         "--autoplay-levels"})
+         {"--headless",   "--frames",          "--seconds",          "--fixed-dt",   "--seed",   "--data-dir",
+          "--screenshot", "--screenshot-dir",  "--screenshot-every", "--script",     "--log",    "--font",
+          "--emoji-font", "--dump-scene",      "--dump-dir",         "--dump-every", "--record", "--assets",
+          "--autoplay",   "--autoplay-levels", "--levels",           "--watch",      "--level",  "--stage",
+          "--renderer"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(help.find("FRAME down|move|up X Y"), std::string::npos);
 }
@@ -136,6 +137,7 @@ TEST_F(AppCommandLine, BadInputIsOneLineAndANonZeroExit) {
          2,
          "missing.txt: cannot be read"},
         {{"--headless", "--bogus"}, 2, "--bogus"},
+        {{"--headless", "--frames", "2", "--renderer", "vulkan"}, 2, "--renderer"},
         {{"--headless", "--frames", "2", "--seconds", "1"}, 2, "excludes"},
         {{"--headless", "--screenshot-dir", _dir.Path().string()}, 2, "--screenshot-every"},
         {{"--headless", "--frames", "2", "--font", "/nonexistent/font.ttf"}, 1, "'/nonexistent/font.ttf'"},
