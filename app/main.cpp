@@ -125,6 +125,13 @@ int main(int argc, char** argv) {
         ->group(play);
     app.add_flag("--verbose", verbose, "Print the game's log on standard output")->group(play);
     app.add_option("--log", logFile, "Also append the log lines to FILE")->type_name("FILE")->group(play);
+    std::string renderer = "auto";
+    app.add_option("--renderer", renderer,
+                   "How a window draws: gpu (the graphics card), software (on the window's surface, redrawing only "
+                   "what changed) or auto (the card unless its driver draws in software too; the default)")
+        ->type_name("KIND")
+        ->check(CLI::IsMember({"auto", "software", "gpu"}))
+        ->group(play);
 
     app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound")
         ->group(testing);
@@ -254,6 +261,9 @@ int main(int argc, char** argv) {
     run.dumpEvery = dumpEvery;
     run.record = record;
     run.seed = seed;
+    run.renderer = renderer == "gpu"        ? engine::sdl::eRendererChoice::Gpu
+                   : renderer == "software" ? engine::sdl::eRendererChoice::Software
+                                            : engine::sdl::eRendererChoice::Auto;
     run.stopRequested = &app::QuitSignalReceived;
     const bool monkey = monkeyOpt->count() > 0;
     if (monkey) {

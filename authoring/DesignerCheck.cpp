@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "common/UnicodeWhiteSpace.h"
-#include "config/StagePuzzle.h"
-#include "config/StageSolver.h"
 #include "config/Utf16Text.h"
 #include "engine/Log.h"
+#include "rules/StagePuzzle.h"
+#include "rules/StageSolver.h"
 
 namespace levels {
 
@@ -166,6 +166,7 @@ std::vector<std::string> CheckDesign(const LevelDesignData& design, const ItemCo
                                      bool validation) {
     std::vector<std::string> out;
     if (validation) {
+        for (const config::JsonFormatError& problem : design.PlayProblems()) out.push_back(problem.what());
         engine::Log log;
         const int sink = log.AddSink([&out](const engine::LogLine& line) { out.push_back(line.text); });
         design.Validation(log);

@@ -12,9 +12,6 @@
 
 namespace levels {
 
-// A stage's rescue characters stand in one row in front of its background, one at each of its anchors.
-inline constexpr int kRescueRowCapacity = 4;
-
 // Says where a finding is; indices from 0, as the design holds them.
 class FindingPlace {
 public:

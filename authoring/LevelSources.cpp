@@ -14,6 +14,7 @@
 
 #include "authoring/FileText.h"
 #include "authoring/ToolError.h"
+#include "config/AssetLimits.h"
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
 #include "config/Utf16Text.h"
@@ -176,12 +177,34 @@ std::vector<StageFiles> FindStageFiles(const fs::path& folder) {
     return stages;
 }
 
+// The level read back as the game reads the built asset, so that nothing past the game's limits is built; a
+// fault is told in the file it comes from.
+void CheckAsTheGameReadsIt(const fs::path& folder, const std::shared_ptr<LargeLevels>& level,
+                           const std::vector<StageFiles>& stages) {
+    LevelDesignData alone;
+    alone.SetLevels({level});
+    try {
+        LevelDesignData::FromJson(alone.ToJson());
+    } catch (const config::JsonFormatError& e) {
+        const std::string stagesAt = "/levels/0/smallLevels/";
+        const std::string& at = e.Location();
+        if (at.starts_with(stagesAt)) {
+            const size_t index = std::stoul(at.substr(stagesAt.size()));
+            const bool targets = at.ends_with("/targetItemText");
+            const fs::path& file = targets ? stages.at(index).targets : stages.at(index).layout;
+            throw ToolError(file.string(), e.Message());
+        }
+        if (at == "/levels/0/smallLevels") throw ToolError(folder.string(), e.Message());
+        throw ToolError((folder / "level.json").string(), e.what());
+    }
+}
+
 // A stage's grid as its file holds it, less the one line end most editors write after the last row; every row
 // must have as many cells as the first, so that a cell left out is not read as an empty one.
 std::u16string ReadLayout(const fs::path& file) {
     std::u16string text = config::Utf8ToUtf16(ReadUtf8File(file));
     if (text.ends_with(u"\r\n"))
-        text.resize(text.size() - 2);
+        text.erase(text.end() - 2, text.end());
     else if (text.ends_with(u"\n"))
         text.pop_back();
     size_t firstCells = 0;
@@ -220,6 +243,7 @@ std::shared_ptr<LargeLevels> ReadLevel(const fs::path& folder, const std::set<st
             .SetTargetItemText(config::Utf8ToUtf16(ReadUtf8File(files.targets)));
         level->AddSmallLevel(stage);
     }
+    CheckAsTheGameReadsIt(folder, level, stages);
     return level;
 }
 
@@ -235,6 +259,9 @@ LevelSources ReadLevelSources(const fs::path& sourceDir, const std::set<std::str
               [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
     if (folders.empty()) throw ToolError(sourceDir.string(), "no level folders");
     std::vector<std::shared_ptr<LargeLevels>> levels;
+    if (folders.size() > config::AssetLimits::kMaxLevels)
+        throw ToolError(sourceDir.string(), std::to_string(folders.size()) + " level folders, more than the " +
+                                                std::to_string(config::AssetLimits::kMaxLevels) + " the game plays");
     for (const fs::path& folder : folders) levels.push_back(ReadLevel(folder, scenes));
     LevelSources sources;
     sources.design.SetLevels(std::move(levels));

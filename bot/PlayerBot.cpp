@@ -177,6 +177,13 @@ void PlayerBot::Play(const ScreenView& view) {
     } else {
         _dragsWithoutEffect = 0;
     }
+    // The plan was made on the rules the game plays by: a screen that shows anything but the position the rules
+    // predicted means the two disagree, which is an error, however the bot goes on.
+    if (_planStep > 0 && (_planStep >= _plan.size() || !SamePosition(here, _expected)))
+        _world.GetLog().Error(fmt::format(
+            "[Autoplay] level {} stage {}: after drag {} of the plan the screen disagrees with the rules; planning "
+            "again",
+            view.gameLevel + 1, view.stage + 1, _planStep));
     if (_planStep >= _plan.size() || !SamePosition(here, _expected)) {
         const StageSolution solution = SolveStage(puzzle, kPositionLimit);
         if (!solution.complete) {

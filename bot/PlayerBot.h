@@ -13,9 +13,9 @@
 
 #include "bot/ScreenView.h"
 #include "config/ItemConfig.h"
-#include "config/StageSolver.h"
 #include "engine/Input.h"
 #include "engine/World.h"
+#include "rules/StageSolver.h"
 
 namespace bot {
 

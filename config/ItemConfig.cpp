@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/AssetLimits.h"
 #include "config/JsonAsset.h"
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
@@ -52,10 +53,18 @@ std::shared_ptr<ItemData> ReadItemData(const nlohmann::json& json, const std::st
     JsonObjectReader reader(json, pointer);
     auto data = std::make_shared<ItemData>();
     data->dataName = reader.String("dataName");
+    if (data->dataName.size() > AssetLimits::kMaxNameLength)
+        throw JsonFormatError(reader.PointerOf("dataName"),
+                              "longer than " + std::to_string(AssetLimits::kMaxNameLength) + " bytes");
     data->itemType = ReadItemType(reader, "itemType");
-    if (const nlohmann::json* grades = reader.FindArray("gradeData"))
+    if (const nlohmann::json* grades = reader.FindArray("gradeData")) {
+        if (grades->size() > AssetLimits::kMaxGrades)
+            throw JsonFormatError(reader.PointerOf("gradeData"),
+                                  std::to_string(grades->size()) + " grades, more than the " +
+                                      std::to_string(AssetLimits::kMaxGrades) + " an item type may have");
         for (size_t i = 0; i < grades->size(); ++i)
             data->gradeData.push_back(ReadGrade((*grades)[i], JsonPointerChild(reader.PointerOf("gradeData"), i)));
+    }
     data->isFailedItem = reader.Bool("isFailedItem");
     data->failedMinGrade = reader.UInt8("failedMinGrade");
     data->scale4X4 = reader.Float("scale4X4", 1);
@@ -99,6 +108,10 @@ ItemConfig ItemConfig::FromJson(const nlohmann::json& json) {
     config.fileVersion = reader.Int32("fileVersion");
     const nlohmann::json* entries = reader.FindArray("configs");
     if (!entries) throw JsonFormatError(reader.PointerOf("configs"), "missing the list of item types");
+    if (entries->size() > AssetLimits::kMaxItemTypes)
+        throw JsonFormatError(reader.PointerOf("configs"),
+                              std::to_string(entries->size()) + " item types, more than the " +
+                                  std::to_string(AssetLimits::kMaxItemTypes) + " it may list");
     for (size_t i = 0; i < entries->size(); ++i)
         config.configs.push_back(ReadItemData((*entries)[i], JsonPointerChild(reader.PointerOf("configs"), i)));
     reader.RejectUnknownMembers();

@@ -2,12 +2,16 @@
 
 #include <utility>
 
+#include "engine/Log.h"
+
 namespace config {
 
 namespace {
 
+// Control characters of the asset are escaped, so that a NUL in a name does not cut the message short when it is
+// read as a C string.
 std::string Describe(const std::string& location, const std::string& message) {
-    return (location.empty() ? std::string("/") : location) + ": " + message;
+    return engine::Log::Printable((location.empty() ? std::string("/") : location) + ": " + message);
 }
 
 }  // namespace

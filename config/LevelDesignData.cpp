@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/UnicodeWhiteSpace.h"
+#include "config/AssetLimits.h"
 #include "config/JsonAsset.h"
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
@@ -37,12 +38,60 @@ std::optional<int32_t> ParseInt32(std::u16string_view text) {
     return static_cast<int32_t>(value);
 }
 
-std::u16string ReadText(JsonObjectReader& reader, std::string_view key) {
+std::u16string ReadText(JsonObjectReader& reader, std::string_view key,
+                        size_t maxLength = AssetLimits::kMaxTextLength) {
+    std::u16string text;
     try {
-        return Utf8ToUtf16(reader.String(key));
+        text = Utf8ToUtf16(reader.String(key));
     } catch (const Utf8DecodeError& e) {
         throw JsonFormatError(reader.PointerOf(key), e.what());
     }
+    if (text.size() > maxLength)
+        throw JsonFormatError(reader.PointerOf(key), "longer than " + std::to_string(maxLength) + " characters");
+    return text;
+}
+
+// Throws when `count` entries at `pointer` are more than `limit` allows.
+void CheckCount(size_t count, size_t limit, const std::string& pointer, const char* what) {
+    if (count > limit)
+        throw JsonFormatError(pointer, std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) +
+                                           " a level design may hold");
+}
+
+// A grade written as a number must be one from 1 to the largest grade: "A0", "A-1" and numbers past it (however
+// many digits) are refused instead of read as the lowest grade. A grade that is not a number at all ("A", "Ax")
+// is the lowest grade, as the cell syntax has it.
+void CheckWrittenGrade(std::u16string_view cell, const std::string& pointer, const std::string& where) {
+    cell = unicode::TrimWhiteSpace(cell);
+    if (cell.size() < 2) return;
+    std::u16string_view digits = unicode::TrimWhiteSpace(cell.substr(1));
+    if (!digits.empty() && (digits.front() == u'+' || digits.front() == u'-')) digits.remove_prefix(1);
+    if (digits.empty() || std::any_of(digits.begin(), digits.end(), [](char16_t c) { return c < u'0' || c > u'9'; }))
+        return;
+    const std::optional<int32_t> grade = ParseInt32(cell.substr(1));
+    if (grade && *grade >= 1 && *grade <= AssetLimits::kMaxWrittenGrade) return;
+    throw JsonFormatError(pointer, where + ": " + nlohmann::json(Utf16ToUtf8(cell)).dump() +
+                                       " does not write a grade from 1 to " +
+                                       std::to_string(AssetLimits::kMaxWrittenGrade));
+}
+
+void CheckStage(SmallLevel& stage, const std::string& pointer) {
+    const auto& grid = stage.Layout();
+    const size_t rows = grid.size();
+    const size_t columns = rows == 0 ? 0 : grid[0].size();
+    if (columns > AssetLimits::kMaxGridColumns || rows > AssetLimits::kMaxGridRows)
+        throw JsonFormatError(JsonPointerChild(pointer, "layoutText"),
+                              "a grid of " + std::to_string(columns) + " columns by " + std::to_string(rows) +
+                                  " rows; a stage holds at most " + std::to_string(AssetLimits::kMaxGridColumns) +
+                                  " x " + std::to_string(AssetLimits::kMaxGridRows));
+    for (size_t y = 0; y < rows; ++y)
+        for (size_t x = 0; x < columns; ++x)
+            CheckWrittenGrade(grid[y][x], JsonPointerChild(pointer, "layoutText"),
+                              "row " + std::to_string(y + 1) + " column " + std::to_string(x + 1));
+    const auto& targets = stage.RescueTargetItems();
+    CheckCount(targets.size(), AssetLimits::kMaxTargets, JsonPointerChild(pointer, "targetItemText"), "targets");
+    for (size_t i = 0; i < targets.size(); ++i)
+        CheckWrittenGrade(targets[i], JsonPointerChild(pointer, "targetItemText"), "target " + std::to_string(i + 1));
 }
 
 // Floats written as their shortest form, so that 0.1f reads "0.1" in the asset and not 0.10000000149011612.
@@ -55,7 +104,7 @@ nlohmann::json Vec3Json(const glm::vec3& v) {
 std::optional<ItemTypeDefine> ReadItemTypeDefine(const nlohmann::json& json, const std::string& pointer) {
     if (json.is_null()) return std::nullopt;
     JsonObjectReader reader(json, pointer);
-    const std::u16string character = ReadText(reader, "settingChar");
+    const std::u16string character = ReadText(reader, "settingChar", AssetLimits::kMaxNameLength);
     if (character.size() != 1)
         throw JsonFormatError(reader.PointerOf("settingChar"), "expected exactly one character (one UTF-16 code unit)");
     const std::string typeName = reader.String("itemType", "Undefined");
@@ -90,17 +139,29 @@ std::shared_ptr<LargeLevelHeader> ReadHeader(const nlohmann::json* json, const s
     if (!json) return nullptr;
     JsonObjectReader reader(*json, pointer);
     auto header = std::make_shared<LargeLevelHeader>();
-    header->SetSceneFileRef(reader.OptionalString("sceneFileRef")).SetSceneName(reader.String("sceneFileName"));
-    if (const nlohmann::json* rows = reader.FindArray("itemTypeDefines"))
+    const std::string sceneName = reader.String("sceneFileName");
+    const std::optional<std::string> sceneRef = reader.OptionalString("sceneFileRef");
+    for (const auto& [key, name] :
+         {std::pair{"sceneFileName", std::optional(sceneName)}, std::pair{"sceneFileRef", sceneRef}})
+        if (name && name->size() > AssetLimits::kMaxNameLength)
+            throw JsonFormatError(reader.PointerOf(key),
+                                  "longer than " + std::to_string(AssetLimits::kMaxNameLength) + " bytes");
+    header->SetSceneFileRef(sceneRef).SetSceneName(sceneName);
+    if (const nlohmann::json* rows = reader.FindArray("itemTypeDefines")) {
+        CheckCount(rows->size(), AssetLimits::kMaxCharacters, reader.PointerOf("itemTypeDefines"), "characters");
         for (size_t i = 0; i < rows->size(); ++i)
             header->itemTypeDefines.push_back(
                 ReadItemTypeDefine((*rows)[i], JsonPointerChild(reader.PointerOf("itemTypeDefines"), i)));
+    }
     if (const nlohmann::json* settings = reader.FindObject("lvPositionSettings"))
         header->SetLvPositionSettings(ReadLvPositionSettings(*settings, reader.PointerOf("lvPositionSettings")));
-    if (const nlohmann::json* stages = reader.FindArray("smallLvPositions"))
+    if (const nlohmann::json* stages = reader.FindArray("smallLvPositions")) {
+        CheckCount(stages->size(), AssetLimits::kMaxStagesPerLevel, reader.PointerOf("smallLvPositions"),
+                   "stage placements");
         for (size_t i = 0; i < stages->size(); ++i)
             header->AddSmallLevelPositions(
                 ReadSmallLvPositions((*stages)[i], JsonPointerChild(reader.PointerOf("smallLvPositions"), i)));
+    }
     reader.RejectUnknownMembers();
     return header;
 }
@@ -111,6 +172,7 @@ std::shared_ptr<SmallLevel> ReadSmallLevel(const nlohmann::json& json, const std
     auto stage = std::make_shared<SmallLevel>();
     stage->SetTargetItemText(ReadText(reader, "targetItemText")).SetSeparatedText(ReadText(reader, "layoutText"));
     reader.RejectUnknownMembers();
+    CheckStage(*stage, pointer);
     return stage;
 }
 
@@ -119,9 +181,11 @@ std::shared_ptr<LargeLevels> ReadLevel(const nlohmann::json& json, const std::st
     JsonObjectReader reader(json, pointer);
     auto level = std::make_shared<LargeLevels>();
     level->SetLargeLevelHeader(ReadHeader(reader.FindObject("largeLevelHeader"), reader.PointerOf("largeLevelHeader")));
-    if (const nlohmann::json* stages = reader.FindArray("smallLevels"))
+    if (const nlohmann::json* stages = reader.FindArray("smallLevels")) {
+        CheckCount(stages->size(), AssetLimits::kMaxStagesPerLevel, reader.PointerOf("smallLevels"), "stages");
         for (size_t i = 0; i < stages->size(); ++i)
             level->AddSmallLevel(ReadSmallLevel((*stages)[i], JsonPointerChild(reader.PointerOf("smallLevels"), i)));
+    }
     reader.RejectUnknownMembers();
     return level;
 }
@@ -309,12 +373,38 @@ void LevelDesignData::Validation(engine::Log& log) const {
     }
 }
 
+std::vector<JsonFormatError> LevelDesignData::PlayProblems() const {
+    std::vector<JsonFormatError> problems;
+    if (levels.empty()) problems.emplace_back("/levels", "the design holds no levels");
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::string pointer = JsonPointerChild("/levels", i);
+        const LargeLevels* level = levels[i].get();
+        if (!level) {
+            problems.emplace_back(pointer, "the level is null, so it has no stages");
+            continue;
+        }
+        const std::optional<std::string> scene = level->GetSceneName();
+        if (!scene || scene->empty())
+            problems.emplace_back(JsonPointerChild(JsonPointerChild(pointer, "largeLevelHeader"), "sceneFileName"),
+                                  "the level names no scene to be shown in");
+        if (level->smallLevels.empty())
+            problems.emplace_back(JsonPointerChild(pointer, "smallLevels"), "the level has no stages");
+        for (size_t s = 0; s < level->smallLevels.size(); ++s)
+            if (!level->smallLevels[s])
+                problems.emplace_back(JsonPointerChild(JsonPointerChild(pointer, "smallLevels"), s),
+                                      "the stage is null");
+    }
+    return problems;
+}
+
 LevelDesignData LevelDesignData::FromJson(const nlohmann::json& json) {
     JsonObjectReader reader(json, "");
     std::vector<std::shared_ptr<LargeLevels>> read;
-    if (const nlohmann::json* entries = reader.FindArray("levels"))
+    if (const nlohmann::json* entries = reader.FindArray("levels")) {
+        CheckCount(entries->size(), AssetLimits::kMaxLevels, reader.PointerOf("levels"), "levels");
         for (size_t i = 0; i < entries->size(); ++i)
             read.push_back(ReadLevel((*entries)[i], JsonPointerChild(reader.PointerOf("levels"), i)));
+    }
     reader.RejectUnknownMembers();
     LevelDesignData data;
     data.SetLevels(std::move(read));
@@ -349,5 +439,8 @@ nlohmann::json LevelDesignData::ToJson() const {
 }
 
 std::shared_ptr<LevelDesignData> LevelDesignData::LoadResource(engine::Resources& resources, const std::string& path) {
-    return LoadJsonAsset<LevelDesignData>(resources, path, "LevelDesignData");
+    return LoadJsonAsset<LevelDesignData>(resources, path, "LevelDesignData", [](const LevelDesignData& design) {
+        const std::vector<JsonFormatError> problems = design.PlayProblems();
+        if (!problems.empty()) throw problems.front();
+    });
 }

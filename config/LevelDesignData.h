@@ -14,6 +14,7 @@
 
 #include "config/ItemConfig.h"
 #include "config/ItemData.h"
+#include "config/JsonFormatError.h"
 #include "config/LargeLevels.h"
 #include "config/LinkLogicType.h"
 #include "config/MergeItemType.h"
@@ -79,13 +80,17 @@ public:
     // Logs what a designer must fix; changes nothing.
     void Validation(engine::Log& log) const;
 
+    // What keeps the design from being played, each fault with its place: no levels, a level that is null or has
+    // no stages, a stage that is null, a level that names no scene to be shown in.
+    std::vector<config::JsonFormatError> PlayProblems() const;
+
     // FromJson and FromText raise JsonFormatError naming where the data is wrong.
     static LevelDesignData FromJson(const nlohmann::json& json);
     static LevelDesignData FromText(std::string_view text);
     nlohmann::json ToJson() const;
 
-    // For engine::Resources::Load: null when there is no such asset; a malformed file is logged once with
-    // the file and the fault, and answers a design without levels.
+    // For engine::Resources::Load: null when there is no such asset; a malformed file, or one that cannot be
+    // played (PlayProblems), is logged once with the file and the fault, and answers a design without levels.
     static std::shared_ptr<LevelDesignData> LoadResource(engine::Resources& resources, const std::string& path);
 
 private:

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "common/PhysicsLayers.h"
+#include "content/FingerMakesWay.h"
 #include "content/GradePips.h"
 #include "content/GridFrame.h"
+#include "content/ItemJuice.h"
 #include "content/NoWinLeftNoticeView.h"
+#include "content/PlaceMusicBehaviour.h"
 #include "content/StageReactions.h"
 #include "content/UiKit.h"
 #include "engine/Animator.h"
@@ -27,8 +30,10 @@
 #include "ingame/SharkActorItemBehaviour.h"
 #include "ingame/TutorialManager.h"
 #include "input/SwipeGesture.h"
+#include "rewards/LevelRewardBehaviour.h"
 #include "ui/EscapeKeyButton.h"
 #include "ui/FailedResultUI.h"
+#include "ui/LevelRewardView.h"
 #include "ui/OptionMenu.h"
 #include "ui/SuccessResultUI.h"
 
@@ -156,6 +161,27 @@ void BuildGridItem(engine::GameObject& root) {
                                           {{0.5f, 0.5f}, {}, {22.0f, 22.0f}}, {0.95f, 0.55f, 0.15f, 1.0f}, 0.5f);
         pip.raycastTarget = false;
         pips.pips.emplace_back(&pip.GetGameObject());
+    }
+
+    auto& danger =
+        Inset(world, "DangerMark", root.GetTransform(), {0.02f, 0.64f}, {0.34f, 0.96f}).AddComponent<engine::Image>();
+    danger.sprite = engine::Sprite::Emoji("⚠️", "DangerMark");
+    danger.preserveAspect = true;
+    danger.raycastTarget = false;
+
+    auto& juice = root.AddComponent<ItemJuice>();
+    juice.item = &item;
+    juice.shadow = &shadow;
+    juice.dangerMark = &danger.GetGameObject();
+    for (engine::Image* part : {&tile, &picture, &check, &danger})
+        juice.lifted.emplace_back(part->GetGameObject().GetRectTransform());
+    juice.lifted.emplace_back(row.GetRectTransform());
+    for (int i = 0; i < 8; ++i) {
+        auto& spark = Inset(world, "Spark" + std::to_string(i + 1), root.GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f})
+                          .AddComponent<engine::Image>();
+        spark.sprite = Disc(glm::vec4(1.0f));
+        spark.raycastTarget = false;
+        juice.sparks.emplace_back(&spark);
     }
 }
 
@@ -377,9 +403,9 @@ struct ResultCard {
 };
 
 ResultCard BuildResultCard(engine::World& world, engine::GameObject& root, float height, const std::string& title,
-                           float titleSize) {
+                           float titleSize, float centreY = -40.0f) {
     engine::Transform& card =
-        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, -40.0f}, {840.0f, height}},
+        uikit::Panel(world, "Card", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, centreY}, {840.0f, height}},
                      {1.0f, 1.0f, 1.0f, 1.0f}, 0.12f)
             .GetTransform();
     uikit::Label(world, "Title", card, {{0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 110.0f}}, title, titleSize, kInk, true);
@@ -394,15 +420,48 @@ ui::SuccessResultUI& BuildSuccessPanel(engine::World& world, engine::Transform& 
     auto& dim = root.AddComponent<engine::Image>();
     dim.color = {0.02f, 0.12f, 0.25f, 0.5f};
     auto& panel = root.AddComponent<ui::SuccessResultUI>();
-    const ResultCard frame = BuildResultCard(world, root, 900.0f, "Everyone is safe!", 76.0f);
+    // Below the celebration laid over the level when it is won.
+    const ResultCard frame = BuildResultCard(world, root, 1180.0f, "Everyone is safe!", 76.0f, -140.0f);
     engine::Transform& card = frame.card;
     panel.levelText = &frame.levelText;
-    uikit::Picture(world, "Saved", card, {{0.5f, 0.5f}, {0.0f, 40.0f}, {220.0f, 220.0f}}, "🥳");
-    uikit::Picture(world, "CoinIcon", card, {{0.5f, 0.0f}, {-120.0f, 300.0f}, {80.0f, 80.0f}}, "🪙");
-    panel.currentUserCoinText = &uikit::Label(world, "UserCoinText", card,
-                                              {{0.5f, 0.0f}, {20.0f, 300.0f}, {200.0f, 80.0f}}, "0", 56.0f, kInk, true);
-    panel.coinText =
-        &uikit::Label(world, "CoinText", card, {{0.5f, 0.0f}, {200.0f, 300.0f}, {160.0f, 80.0f}}, "", 44.0f, kInk);
+
+    auto& reward = root.AddComponent<ui::LevelRewardView>();
+    reward.panel = &panel;
+    for (int i = 0; i < 3; ++i)
+        reward.stars.emplace_back(&uikit::Picture(
+            world, "Star" + std::to_string(i + 1), card,
+            {{0.5f, 1.0f}, {-170.0f + 170.0f * static_cast<float>(i), -360.0f}, {140.0f, 140.0f}}, "⭐"));
+    reward.dragsText =
+        &uikit::Label(world, "DragsText", card, {{0.5f, 1.0f}, {0.0f, -475.0f}, {700.0f, 64.0f}}, "", 44.0f, kInk);
+    uikit::Picture(world, "Saved", card, {{0.5f, 1.0f}, {0.0f, -595.0f}, {120.0f, 120.0f}}, "🥳");
+    engine::Image& badge = uikit::Panel(world, "RankUpBadge", card, {{0.5f, 1.0f}, {0.0f, -595.0f}, {700.0f, 140.0f}},
+                                        {1.0f, 0.78f, 0.18f, 1.0f}, 0.5f);
+    badge.raycastTarget = false;
+    reward.rankUpBadge = &badge.GetGameObject();
+    reward.rankUpText = &uikit::Label(world, "RankUpText", badge.GetTransform(), {{0.5f, 0.5f}, {}, {680.0f, 110.0f}},
+                                      "", 60.0f, kInk, true);
+    reward.rankNameText = &uikit::Label(world, "RankNameText", card, {{0.5f, 0.0f}, {-150.0f, 460.0f}, {380.0f, 70.0f}},
+                                        "", 48.0f, kInk, true, engine::eTextAlign::Left);
+    reward.expText = &uikit::Label(world, "RankExpText", card, {{0.5f, 0.0f}, {170.0f, 460.0f}, {300.0f, 70.0f}}, "",
+                                   44.0f, kInk, false, engine::eTextAlign::Right);
+    engine::Image& meterBack =
+        uikit::Panel(world, "RankMeterBack", card, {{0.5f, 0.0f}, {0.0f, 395.0f}, {660.0f, 44.0f}},
+                     {0.85f, 0.88f, 0.93f, 1.0f}, 0.5f);
+    meterBack.raycastTarget = false;
+    engine::Image& meter =
+        uikit::Panel(world, "RankMeter", meterBack.GetTransform(), {{0.0f, 0.5f}, {330.0f, 0.0f}, {660.0f, 44.0f}},
+                     {0.2f, 0.62f, 0.95f, 1.0f}, 0.5f);
+    meter.raycastTarget = false;
+    meter.GetGameObject().GetRectTransform()->pivot = {0.0f, 0.5f};
+    meter.GetGameObject().GetRectTransform()->SetAnchoredPosition({0.0f, 0.0f});
+    reward.meter = meter.GetGameObject().GetRectTransform();
+
+    uikit::Picture(world, "CoinIcon", card, {{0.5f, 0.0f}, {-190.0f, 300.0f}, {80.0f, 80.0f}}, "🪙");
+    panel.currentUserCoinText = &uikit::Label(
+        world, "UserCoinText", card, {{0.5f, 0.0f}, {-40.0f, 300.0f}, {200.0f, 80.0f}}, "0", 56.0f, kInk, true);
+    uikit::Label(world, "CoinPlus", card, {{0.5f, 0.0f}, {110.0f, 300.0f}, {50.0f, 80.0f}}, "+", 44.0f, kInk);
+    panel.coinText = &uikit::Label(world, "CoinText", card, {{0.5f, 0.0f}, {190.0f, 300.0f}, {120.0f, 80.0f}}, "",
+                                   44.0f, kInk, false, engine::eTextAlign::Left);
     panel.nextButton = &uikit::Button(world, "NextButton", card, {{0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 150.0f}},
                                       {0.18f, 0.68f, 0.42f, 1.0f}, "Next", 60.0f, "➡️");
     root.SetActive(false);
@@ -414,16 +473,16 @@ ui::FailedResultUI& BuildFailedPanel(engine::World& world, engine::Transform& hu
     auto& dim = root.AddComponent<engine::Image>();
     dim.color = {0.2f, 0.02f, 0.05f, 0.55f};
     auto& panel = root.AddComponent<ui::FailedResultUI>();
-    const ResultCard frame = BuildResultCard(world, root, 720.0f, "Oh no!", 88.0f);
+    const ResultCard frame = BuildResultCard(world, root, 860.0f, "Oh no!", 88.0f);
     engine::Transform& card = frame.card;
     panel.levelText = &frame.levelText;
-    uikit::Picture(world, "Lost", card, {{0.5f, 0.5f}, {0.0f, -10.0f}, {200.0f, 200.0f}}, "😱");
-    panel.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 150.0f}},
+    uikit::Picture(world, "Lost", card, {{0.5f, 0.5f}, {0.0f, 40.0f}, {200.0f, 200.0f}}, "😱");
+    panel.retryButton = &uikit::Button(world, "RetryButton", card, {{0.5f, 0.0f}, {0.0f, 285.0f}, {520.0f, 150.0f}},
                                        {0.95f, 0.6f, 0.16f, 1.0f}, "Retry", 60.0f, "🔄");
-    panel.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {0.0f, 100.0f}, {400.0f, 150.0f}},
+    panel.homeButton = &uikit::Button(world, "HomeButton", card, {{0.5f, 0.0f}, {0.0f, 115.0f}, {400.0f, 150.0f}},
                                       {0.24f, 0.5f, 0.86f, 1.0f}, "Home", 48.0f, "🏠");
-    // The home button is kept for a later offer; nothing handles it yet.
-    panel.homeButton->GetGameObject().SetActive(false);
+    // Escape (a phone's back button) leaves a lost level for the title.
+    panel.homeButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
     root.SetActive(false);
     return panel;
 }
@@ -532,6 +591,7 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     engine::RectTransform& drop = anchor("TutorialDropAnchor", kRescueCentre - kGridCentre);
     engine::Image& finger = uikit::Picture(world, "TutorialFinger", lesson, {{0.5f, 0.5f}, {}, {170.0f, 170.0f}}, "👆");
     finger.GetGameObject().GetRectTransform()->pivot = {0.4f, 0.85f};
+    finger.GetGameObject().AddComponent<FingerMakesWay>().picture = &finger;
 
     engine::GameObject& hudObject = uikit::Canvas(world, "HudCanvas", 20);
     engine::Transform& hud = hudObject.GetTransform();
@@ -559,6 +619,15 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     ui::NoWinLeftNotice& noWinLeft = BuildNoWinLeftNotice(world, hud, kGridCentre, kGridSide);
     ui::OptionMenu& menu = BuildOptionMenu(world, hud);
     BuildTutorialOverlays(world, hud);
+    engine::Image& dragsBack =
+        uikit::Panel(world, "DragCounter", hud, {{0.0f, 1.0f}, {150.0f, -190.0f}, {220.0f, 120.0f}},
+                     {theme.hudInk.r, theme.hudInk.g, theme.hudInk.b, 0.55f}, 0.3f);
+    dragsBack.raycastTarget = false;
+    uikit::Label(world, "DragCaption", dragsBack.GetTransform(), {{0.5f, 1.0f}, {0.0f, -28.0f}, {200.0f, 40.0f}},
+                 "drags / par", 30.0f);
+    engine::Text& dragsText =
+        uikit::Label(world, "DragsText", dragsBack.GetTransform(), {{0.5f, 0.0f}, {0.0f, 40.0f}, {200.0f, 64.0f}}, "0",
+                     50.0f, glm::vec4(1.0f), true);
     ui::SuccessResultUI& success = BuildSuccessPanel(world, hud);
     ui::FailedResultUI& failed = BuildFailedPanel(world, hud);
 
@@ -593,6 +662,16 @@ void BuildLevel(engine::World& world, const LevelTheme& theme) {
     controller.swipeGesture = &gesture;
     controller.itemCanvas = &play;
     controller.tutorialFinger = finger.GetGameObject().GetRectTransform();
+
+    // Added after the controller, so that it starts after it.
+    auto& score = controller.GetGameObject().AddComponent<rewards::LevelRewardBehaviour>();
+    score.controller = &controller;
+    score.dragsText = &dragsText;
+    score.rewardView = success.GetGameObject().GetComponent<ui::LevelRewardView>();
+
+    auto& music = controller.GetGameObject().AddComponent<PlaceMusicBehaviour>();
+    music.sceneName = theme.sceneName;
+    music.controller = &controller;
 
     auto& fitter = frame.AddComponent<GridFrame>();
     fitter.controller = &controller;

@@ -24,6 +24,7 @@ LevelTheme Harbour() {
     LevelTheme t;
     t.sceneName = kHarbourLevelSceneName;
     t.key = "Harbour";
+    t.placeName = "Harbour";
     t.skyTop = Rgb(0.42f, 0.74f, 0.96f);
     t.skyBottom = Rgb(0.80f, 0.93f, 0.99f);
     t.groundTop = Rgb(0.09f, 0.42f, 0.68f);
@@ -61,6 +62,7 @@ LevelTheme FireStation() {
     LevelTheme t;
     t.sceneName = kFireLevelSceneName;
     t.key = "Fire";
+    t.placeName = "Fire station";
     t.skyTop = Rgb(0.95f, 0.52f, 0.34f);
     t.skyBottom = Rgb(1.0f, 0.86f, 0.62f);
     t.groundTop = Rgb(0.50f, 0.50f, 0.55f);
@@ -105,6 +107,7 @@ LevelTheme Desert() {
     LevelTheme t;
     t.sceneName = kDesertLevelSceneName;
     t.key = "Desert";
+    t.placeName = "Desert";
     t.skyTop = Rgb(0.45f, 0.72f, 0.95f);
     t.skyBottom = Rgb(0.99f, 0.92f, 0.74f);
     t.groundTop = Rgb(0.97f, 0.82f, 0.52f);
@@ -145,6 +148,7 @@ LevelTheme Polar() {
     LevelTheme t;
     t.sceneName = kPolarLevelSceneName;
     t.key = "Polar";
+    t.placeName = "Polar camp";
     t.skyTop = Rgb(0.50f, 0.76f, 0.96f);
     t.skyBottom = Rgb(0.88f, 0.96f, 1.0f);
     t.groundTop = Rgb(0.95f, 0.98f, 1.0f);
@@ -183,6 +187,7 @@ LevelTheme StormySea() {
     LevelTheme t;
     t.sceneName = kStormySeaLevelSceneName;
     t.key = "StormySea";
+    t.placeName = "Stormy sea";
     t.skyTop = Rgb(0.22f, 0.27f, 0.38f);
     t.skyBottom = Rgb(0.52f, 0.58f, 0.67f);
     t.groundTop = Rgb(0.10f, 0.26f, 0.38f);

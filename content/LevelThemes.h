@@ -43,6 +43,8 @@ struct ThemeCharacter {
 
 struct LevelTheme {
     std::string sceneName;
+    // What the player calls the place ("Fire station").
+    std::string placeName;
     // The prefix of the scene's template paths ("Harbour/GridItem").
     std::string key;
     glm::vec4 skyTop{1.0f}, skyBottom{1.0f};

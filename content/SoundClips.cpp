@@ -1,71 +1,8 @@
 #include "content/SoundClips.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
+#include "content/Synth.h"
 
 namespace content {
-
-namespace {
-
-// A note: a frequency gliding from `from` to `to` (Hz), starting at `start` seconds, with a short attack and
-// an exponential decay, coloured by `harmonics` (relative amplitudes of partials 2, 3, ...).
-struct Note {
-    double start;
-    double length;
-    double from;
-    double to;
-    double amplitude;
-    double decay;
-    std::vector<double> harmonics;
-    double vibrato = 0;
-};
-
-class Synth {
-public:
-    Synth(int sampleRate, double seconds)
-        : _rate(sampleRate), _samples(static_cast<size_t>(seconds * sampleRate), 0.0) {}
-
-    Synth& Add(const Note& n) {
-        const double attack = 0.004;
-        const size_t first = static_cast<size_t>(n.start * _rate);
-        const size_t count = static_cast<size_t>(n.length * _rate);
-        double phase = 0;
-        for (size_t i = 0; i < count && first + i < _samples.size(); ++i) {
-            const double t = static_cast<double>(i) / _rate;
-            const double progress = t / n.length;
-            // Exponential glide, so that a sweep sounds even across octaves.
-            double f = n.from * std::pow(n.to / n.from, progress);
-            if (n.vibrato > 0) f *= 1.0 + n.vibrato * std::sin(2 * std::numbers::pi * 5.5 * t);
-            phase += 2 * std::numbers::pi * f / _rate;
-            double v = std::sin(phase);
-            for (size_t h = 0; h < n.harmonics.size(); ++h)
-                v += n.harmonics[h] * std::sin(phase * static_cast<double>(h + 2));
-            const double envelope =
-                std::min(1.0, t / attack) * std::exp(-t / n.decay) * std::min(1.0, (n.length - t) / 0.01);
-            _samples[first + i] += n.amplitude * v * envelope;
-        }
-        return *this;
-    }
-
-    std::shared_ptr<engine::AudioClip> Build(const char* name, double peak) const {
-        auto clip = std::make_shared<engine::AudioClip>();
-        clip->name = name;
-        clip->sampleRate = _rate;
-        double loudest = 0;
-        for (double s : _samples) loudest = std::max(loudest, std::abs(s));
-        const double gain = loudest > 0 ? peak / loudest : 0;
-        clip->samples.reserve(_samples.size());
-        for (double s : _samples) clip->samples.push_back(static_cast<float>(s * gain));
-        return clip;
-    }
-
-private:
-    int _rate;
-    std::vector<double> _samples;
-};
-
-}  // namespace
 
 std::vector<std::shared_ptr<engine::AudioClip>> SynthesizeSoundClips(int rate) {
     const std::vector<double> bell{0.5, 0.2, 0.08};
@@ -98,6 +35,18 @@ std::vector<std::shared_ptr<engine::AudioClip>> SynthesizeSoundClips(int rate) {
                         .Add({0.05, 0.16, 1568.0, 1568.0, 0.7, 0.05, bell})
                         .Add({0.10, 0.26, 1975.5, 1975.5, 0.9, 0.08, bell})
                         .Build("ClearResultOpen", 0.45));
+    clips.push_back(Synth(rate, 0.05).Add({0.0, 0.05, 1800, 1200, 1.0, 0.012, soft}).Build("ButtonClick", 0.35));
+    clips.push_back(Synth(rate, 0.22)
+                        .Add({0.00, 0.10, 1975.5, 1975.5, 0.8, 0.05, bell})
+                        .Add({0.06, 0.16, 2637.0, 2637.0, 1.0, 0.07, bell})
+                        .Build("CoinCount", 0.4));
+    clips.push_back(Synth(rate, 1.1)
+                        .Add({0.00, 0.18, 392.0, 392.0, 0.8, 0.12, brass})
+                        .Add({0.14, 0.18, 523.3, 523.3, 0.8, 0.12, brass})
+                        .Add({0.28, 0.18, 659.3, 659.3, 0.8, 0.12, brass})
+                        .Add({0.42, 0.68, 784.0, 784.0, 1.0, 0.40, brass, 0.008})
+                        .Add({0.42, 0.68, 1046.5, 1046.5, 0.6, 0.40, bell})
+                        .Build("RankUp", 0.6));
     return clips;
 }
 

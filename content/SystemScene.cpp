@@ -159,6 +159,10 @@ void BuildSystemScene(engine::World& world) {
     auto& sound = soundObject.AddComponent<ui::SoundManager>();
     sound.seSource = &source;
     sound.seClips = SynthesizeSoundClips();
+    // The music sits under the effects.
+    auto& music = world.CreateGameObject("Music").AddComponent<engine::AudioSource>();
+    music.volume = 0.5f;
+    sound.musicSource = &music;
 
     ui::VfxManager& vfx = BuildEffects(world);
     flow::ResidentUIManager& resident = BuildResidentUI(world);

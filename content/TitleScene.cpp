@@ -1,10 +1,13 @@
 #include "content/TitleScene.h"
 
+#include "content/NextPlaceBehaviour.h"
 #include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "flow/FlowTitle.h"
 #include "flow/TitleSceneBehaviour.h"
 #include "haptics/HapticWrapperBehaviour.h"
+#include "ui/EscapeKeyButton.h"
+#include "ui/QuitOnEscape.h"
 
 namespace content {
 
@@ -14,6 +17,32 @@ using uikit::Place;
 
 constexpr glm::vec4 kInk{0.13f, 0.20f, 0.33f, 1.0f};
 constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 0.9f};
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowserBuild = true;
+#else
+constexpr bool kBrowserBuild = false;
+#endif
+
+// Escape on the bare title asks before the app ends; the window lies over the whole title.
+void BuildQuitQuestion(engine::World& world, engine::GameObject& canvas, engine::GameObject& uncovered) {
+    auto& dim = uikit::Fill(world, "QuitDialog", canvas.GetTransform());
+    dim.AddComponent<engine::Image>().color = {0.02f, 0.12f, 0.25f, 0.55f};
+    engine::Transform& card =
+        uikit::Panel(world, "QuitCard", dim.GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {840.0f, 640.0f}},
+                     {1.0f, 1.0f, 1.0f, 1.0f}, 0.12f)
+            .GetTransform();
+    uikit::Label(world, "QuitQuestion", card, {{0.5f, 1.0f}, {0.0f, -120.0f}, {760.0f, 110.0f}}, "Quit Brinvale?",
+                 76.0f, kInk, true);
+    auto& quit = canvas.AddComponent<ui::QuitOnEscape>();
+    quit.uncovered = &uncovered;
+    quit.dialog = &dim;
+    quit.quitButton = &uikit::Button(world, "QuitButton", card, {{0.5f, 0.0f}, {0.0f, 290.0f}, {560.0f, 150.0f}},
+                                     {0.86f, 0.3f, 0.3f, 1.0f}, "Quit", 56.0f, "🚪");
+    quit.keepPlayingButton =
+        &uikit::Button(world, "KeepPlayingButton", card, {{0.5f, 0.0f}, {0.0f, 115.0f}, {560.0f, 150.0f}},
+                       {0.24f, 0.5f, 0.86f, 1.0f}, "Keep playing", 56.0f, "↩️");
+    quit.keepPlayingButton->GetGameObject().AddComponent<ui::EscapeKeyButton>();
+}
 
 void BuildTitleScene(engine::World& world) {
     engine::GameObject& cameraObject = world.CreateGameObject("Main Camera");
@@ -65,6 +94,9 @@ void BuildTitleScene(engine::World& world) {
     view.tokenText = &uikit::Label(world, "TokenText", c, {{0.0f, 0.0f}, {300.0f, 65.0f}, {320.0f, 80.0f}}, "", 56.0f,
                                    kInk, true, engine::eTextAlign::Left);
 
+    canvas.AddComponent<NextPlaceBehaviour>().label = &uikit::Label(
+        world, "NextPlaceText", t, {{0.5f, 1.0f}, {0.0f, -860.0f}, {920.0f, 70.0f}}, "", 50.0f, glm::vec4(1.0f), true);
+
     // The big tap-to-play area: the life ring and the call to play.
     view.buttonTapScreenJudge =
         &uikit::Button(world, "TapToPlayButton", t, {{0.5f, 0.5f}, {0.0f, -230.0f}, {960.0f, 680.0f}},
@@ -84,6 +116,9 @@ void BuildTitleScene(engine::World& world) {
                                      "Skins", 40.0f, "👕");
     view.buttonShop = &uikit::Button(world, "ShopButton", t, {{0.5f, 0.0f}, {350.0f, 150.0f}, {330.0f, 150.0f}}, side,
                                      "Shop", 40.0f, "🛒");
+
+    // A browser tab has no app to quit: only a window asks.
+    if (!kBrowserBuild) BuildQuitQuestion(world, canvas, view.buttonTapScreenJudge->GetGameObject());
 }
 
 }  // namespace

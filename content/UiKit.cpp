@@ -1,5 +1,7 @@
 #include "content/UiKit.h"
 
+#include "ui/ButtonClickSound.h"
+
 namespace content::uikit {
 
 engine::GameObject& Canvas(engine::World& world, const std::string& name, int sortingOrder, engine::Transform* parent) {
@@ -75,7 +77,9 @@ engine::Button& Button(engine::World& world, const std::string& name, engine::Tr
         Label(world, "Caption", t, {{0.5f, 0.5f}, {shift, 0.0f}, {place.size.x - pictureSide, place.size.y}}, caption,
               fontSize, glm::vec4(1.0f), true);
     }
-    return face.GetGameObject().AddComponent<engine::Button>();
+    auto& button = face.GetGameObject().AddComponent<engine::Button>();
+    face.GetGameObject().AddComponent<ui::ButtonClickSound>();
+    return button;
 }
 
 }  // namespace content::uikit

@@ -15,8 +15,29 @@ namespace engine {
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
+    // The samples of a clip given whole.
     std::vector<float> samples;
-    double Length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+    // A clip made on demand instead (a synthesized sound): `sampleCount` samples long, made by `make` the first
+    // time Samples() is asked for them, which only a sound device does: a silent run never makes them.
+    size_t sampleCount = 0;
+    std::function<std::vector<float>()> make;
+
+    size_t SampleCount() const { return make ? sampleCount : samples.size(); }
+    double Length() const { return sampleRate > 0 ? static_cast<double>(SampleCount()) / sampleRate : 0.0; }
+    // The samples, made now when the clip is made on demand and they have not been yet.
+    const std::vector<float>& Samples() const {
+        if (!make) return samples;
+        if (!_made) {
+            _made = true;
+            _madeSamples = make();
+            _madeSamples.resize(sampleCount);
+        }
+        return _madeSamples;
+    }
+    bool Made() const { return _made; }
+
+    mutable bool _made = false;
+    mutable std::vector<float> _madeSamples;
 };
 
 struct PlayedSound {

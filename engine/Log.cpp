@@ -23,8 +23,32 @@ bool Log::Contains(const std::string& fragment) const {
     return false;
 }
 
+std::string Log::Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            // The C1 controls, U+0080 to U+009F, in UTF-8.
+            const auto code = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += kHex[code >> 4];
+            out += kHex[code & 0xF];
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
 void Log::Write(eLogChannel channel, const std::string& text) {
-    LogLine line{channel, text};
+    LogLine line{channel, Printable(text)};
     if (_capture) _lines.push_back(line);
     for (const auto& [id, sink] : _sinks) sink(line);
 }
@@ -41,7 +65,7 @@ Log::Sink Log::ErrorSink() {
 Log::Sink Log::StdoutSink() {
     return [](const LogLine& line) {
         std::FILE* out = line.channel == eLogChannel::Error ? stderr : stdout;
-        std::fputs(line.text.c_str(), out);
+        std::fwrite(line.text.data(), 1, line.text.size(), out);
         std::fputc('\n', out);
         std::fflush(out);
     };
@@ -53,7 +77,7 @@ Log::Sink Log::FileSink(const std::string& path) {
     });
     return [file](const LogLine& line) {
         if (!file) return;
-        std::fputs(line.text.c_str(), file.get());
+        std::fwrite(line.text.data(), 1, line.text.size(), file.get());
         std::fputc('\n', file.get());
         std::fflush(file.get());
     };

@@ -3,6 +3,7 @@
 // (standard output, a log file, or a capture that tests read).
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,10 @@ public:
     const std::vector<LogLine>& Lines() const { return _lines; }
     bool Contains(const std::string& fragment) const;
     void ClearCapture() { _lines.clear(); }
+
+    // `text` with every control character but the tab written as an escape ("\x1B", "\u0085"), so that no byte
+    // of a data file reaches a terminal as a command and a NUL never cuts a line short. Every line is written so.
+    static std::string Printable(std::string_view text);
 
     // Sinks writing to standard output / a file, for the app.
     static Sink StdoutSink();

@@ -20,25 +20,21 @@ std::map<std::string, std::string>& Preferences::Values() const {
 
 void Preferences::Load() const {
     if (_file.empty()) return;
-    const std::filesystem::path temporary = _file.string() + ".tmp";
+    // An interrupted save never replaced the file; its half-written copy is of no use.
+    RemoveStaleTemporaries(_file);
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(temporary, ec))) {
-        // An interrupted save never replaced the file; its half-written copy is of no use.
-        std::filesystem::remove(temporary, ec);
-        _log.Info("[Preferences] removed " + temporary.string() + ", left by an interrupted save");
-    }
     if (!std::filesystem::exists(std::filesystem::symlink_status(_file, ec))) return;
     std::string problem;
     nlohmann::json doc;
-    if (const auto text = ReadWholeFile(_file)) {
+    if (auto read = ReadDataFile(_file); read.status == eDataFileRead::Ok) {
         try {
-            doc = ParseJsonText(*text);
+            doc = ParseJsonText(read.bytes);
             if (!doc.is_object()) problem = "is not a JSON object";
         } catch (const JsonTextError& e) {
             problem = std::string("is malformed at ") + e.what();
         }
     } else {
-        problem = "cannot be read";
+        problem = read.problem;
     }
     if (!problem.empty()) {
         // Kept for whoever wants to look at it; the run goes on with empty preferences and saves a new file.

@@ -1,9 +1,9 @@
 #include "engine/Resources.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/DataFiles.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -35,25 +35,30 @@ std::optional<std::filesystem::path> Resources::Locate(const std::string& path) 
         if (root->empty()) continue;
         for (const char* ext : {".json", ".txt", ".tsv", ""}) {
             auto candidate = *root / (path + ext);
-            if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+            // Whatever stands under the name (a folder, a FIFO, a device) is the asset's file, so that it is
+            // reported instead of passed over for the game's own.
+            const auto status = std::filesystem::status(candidate, ec);
+            if (std::filesystem::exists(status) && !(ext[0] == '\0' && std::filesystem::is_directory(status)))
+                return candidate;
         }
     }
     return std::nullopt;
 }
 
 void Resources::ReportAssetError(const std::string& message) {
-    _assetErrors.push_back(message);
+    // Shown on screen as the log shows it, control characters escaped.
+    _assetErrors.push_back(Log::Printable(message));
     _world.GetLog().Error(message);
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path) const {
+std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto file = Locate(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    auto read = ReadRegularFile(*file, kMaxAssetBytes);
+    if (read.status == eDataFileRead::Ok) return std::move(read.bytes);
+    if (read.status != eDataFileRead::Missing)
+        ReportAssetError("[Resources] " + path + " (" + file->string() + ") cannot be used: it " + read.problem);
+    return std::nullopt;
 }
 
 std::shared_ptr<void> Resources::LoadErased(const std::string& path, std::type_index type) {

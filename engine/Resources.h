@@ -1,6 +1,7 @@
 #pragma once
 // Resources by path: templates (object trees that Instantiate copies) and data assets (files under the asset
 // root, or typed assets made by a loader registered for their type). A missing path answers null.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,10 +35,15 @@ public:
     void RegisterTemplate(std::string path, TemplateBuilder builder, bool uiRoot = false);
     GameObject* LoadTemplate(const std::string& path);
 
+    // Larger than any data asset the game could play at full speed (the shipped levels take 61 KB).
+    static constexpr size_t kMaxAssetBytes = 8u << 20;
+
     // The file for a resource path under the asset root: the path with ".json", ".txt" or ".tsv", or as given.
     // Paths that leave the asset root ("..", absolute) are not resources.
     std::optional<std::filesystem::path> Locate(const std::string& path) const;
-    std::optional<std::string> LoadText(const std::string& path) const;
+    // The text of a resource, or none when there is none. One that is there but cannot be used (a folder, FIFO
+    // or device in the file's place, larger than kMaxAssetBytes, unreadable) is reported as an asset error.
+    std::optional<std::string> LoadText(const std::string& path);
 
     template <class T>
     void RegisterLoader(std::function<std::shared_ptr<T>(Resources&, const std::string& path)> loader) {

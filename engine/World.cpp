@@ -58,6 +58,7 @@ const std::string& World::DeviceId() {
     if (!_deviceId.empty()) return _deviceId;
     const auto file = _options.dataDir.empty() ? std::filesystem::path{} : _options.dataDir / "device-id";
     std::error_code ec;
+    if (!file.empty()) RemoveStaleTemporaries(file);
     if (!file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         const auto text = ReadWholeFile(file);
         std::string_view line = text ? std::string_view(*text) : std::string_view();

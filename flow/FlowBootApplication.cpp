@@ -1,5 +1,8 @@
 #include "flow/FlowBootApplication.h"
 
+#include <fmt/format.h>
+
+#include "engine/World.h"
 #include "flow/ResidentUIManager.h"
 #include "userdata/SaveManagerBehaviour.h"
 #include "userdata/User.h"
@@ -32,7 +35,17 @@ void FlowBootApplication::Run() {
         // The token group and the level label stay hidden from here on; only their texts are kept up to date.
         _residentUIManager->InactivateRootToken();
         _residentUIManager->InactivateTextLevel();
-        if (!_userData && (_startOver || !TryLoadUserData())) {
+        if (!_userData && !_startOver) TryLoadUserData();
+        if (!_userData && !_startOver && !_saveManager->UnreadableSave().empty()) {
+            // Nothing is known of what the save holds: the player's progress may be in it, so a new player must
+            // not replace it. The run stops here, saying why.
+            _saveManager->GetWorld().GetResources().ReportAssetError(fmt::format(
+                "[FlowBootApplication] The save file cannot be read ({}). It is left untouched and the game "
+                "stops here: make it readable or move it out of the data folder, then start again.",
+                _saveManager->UnreadableSave()));
+            return;
+        }
+        if (!_userData) {
             auto user = std::make_shared<userdata::User>();
             _userData = user;
             user->Migration();

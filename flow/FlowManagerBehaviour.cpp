@@ -8,6 +8,7 @@
 #include "common/CommonUtility.h"
 #include "common/DefineScene.h"
 #include "common/PlayerNotices.h"
+#include "common/SaturatingMath.h"
 #include "config/LevelDesignData.h"
 #include "engine/RxFrame.h"
 #include "engine/World.h"
@@ -279,7 +280,9 @@ void FlowManagerBehaviour::StartSendTrackingLevelFailedEventFlow(bool withRetry)
     TryRunFlowAfterInitialize();
 }
 
-void FlowManagerBehaviour::CountEndedAttempt() { _userData->SetLevelTryNum(_userData->GetLevelTryNum() + 1); }
+void FlowManagerBehaviour::CountEndedAttempt() {
+    _userData->SetLevelTryNum(common::SaturatingAdd(_userData->GetLevelTryNum(), 1));
+}
 
 void FlowManagerBehaviour::RetryInGame(bool countAttempt) {
     LeaveLoadedScene();

@@ -59,6 +59,9 @@ void FlowResultUiAppend::Run() {
 }
 
 void FlowResultUiAppend::DisposeFlow() {
+    // Leaving the overlay before its timer fired stops the confetti as the timer would have; otherwise it would
+    // stream again over the next level once the effects are back on.
+    if (_vfxManager) _vfxManager->InactivateConfettiCannon();
     if (_vfxManager) CommonUtility::Inactivate(&_vfxManager->GetGameObject());
     DisposeIfPresent(_initializeFinishedSubject);
     CommonUtility::SafeDestroyGameObject(_sceneBehaviour.Get());

@@ -1,8 +1,12 @@
-// The data folder: whatever the device identifier, preferences, analytics log and save files hold (any bytes,
-// or a folder in a file's place), the game starts without an exception; it ends with a usable device
-// identifier, preferences that are a JSON object, an event log of whole events holding this run's start,
-// and every damaged file's bytes kept (a damaged save under the first free "user.unreadable" name, never over an
-// earlier copy); the player it saves is the one the next start loads.
+// The data folder: whatever the device identifier, preferences, analytics log and save files hold (any bytes, or
+// a folder, a FIFO or a link to a file outside in a file's place: a part of "/", "|" or "@"), the game starts
+// without an exception and without waiting; it ends with a usable device identifier, preferences that are a JSON
+// object, an event log of whole events holding this run's start, every damaged file's bytes kept (a damaged save
+// under the first free "user.unreadable" name, never over an earlier copy) and nothing outside the folder
+// changed; the player it saves is the one the next start loads, unless the save itself could not be read, which
+// is then left as it was and never written over.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -47,18 +51,33 @@ struct Start {
     bool exceptions = false;
 };
 
+constexpr const char* kVictimBytes = "a file outside the data folder\n";
+
+bool IsPlanted(const std::string& part) { return part == "/" || part == "|" || part == "@"; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto parts = fuzz::SplitParts(std::string(reinterpret_cast<const char*>(data), size));
-    const auto& dir = fuzz::FreshScratchDir();
+    const auto& scratch = fuzz::FreshScratchDir();
+    const auto dir = scratch / "data";
+    const auto victim = scratch / "victim";
+    std::filesystem::create_directory(dir);
+    fuzz::WriteFile(victim, kVictimBytes);
     for (size_t i = 0; i < parts.size() && i < std::size(kFiles); ++i) {
         if (parts[i] == "/")
             std::filesystem::create_directory(dir / kFiles[i]);
+        else if (parts[i] == "|")
+            ::mkfifo((dir / kFiles[i]).c_str(), 0600);
+        else if (parts[i] == "@")
+            std::filesystem::create_symlink(victim, dir / kFiles[i]);
         else
             fuzz::WriteFile(dir / kFiles[i], parts[i]);
     }
-    const auto original = [&](size_t i) { return i < parts.size() && parts[i] != "/" ? parts[i] : std::string(); };
+    const auto original = [&](size_t i) { return i < parts.size() && !IsPlanted(parts[i]) ? parts[i] : std::string(); };
+    // The save is a folder, FIFO or link: it cannot be read, so it is never replaced.
+    constexpr size_t kSave = 3;
+    const bool saveUnreadable = parts.size() > kSave && IsPlanted(parts[kSave]);
 
     int64_t token = 0;
     {
@@ -66,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto user = start.user ? start.user : std::make_shared<userdata::User>();
         token = user->Token() == 777 ? 778 : 777;
         user->SetToken(token);
+        FUZZ_CHECK(start.manager->UnreadableSave().empty() == !saveUnreadable);
         start.manager->RegisterTargetUserData(user);
         start.manager->SetActiveInitializedApp();
         start.manager->FlushAllBuffer();
@@ -116,7 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     Start again(dir);
-    FUZZ_CHECK(again.user && again.user->Token() == token);
     FUZZ_CHECK(!again.exceptions);
+    FUZZ_CHECK(fuzz::ReadFile(victim) == kVictimBytes);
+    if (saveUnreadable) {
+        struct stat info {};
+        FUZZ_CHECK(::lstat((dir / kFiles[kSave]).c_str(), &info) == 0);
+        FUZZ_CHECK(!again.user && !again.manager->UnreadableSave().empty());
+        return 0;
+    }
+    FUZZ_CHECK(again.user && again.user->Token() == token);
     return 0;
 }

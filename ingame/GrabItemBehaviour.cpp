@@ -1,6 +1,7 @@
 #include "ingame/GrabItemBehaviour.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "config/MergeItemType.h"
 #include "engine/GameObject.h"
@@ -40,6 +41,7 @@ GrabItemBehaviour::GrabItemBehaviour(const GrabItemBehaviour& other)
       _itemConfig(other._itemConfig),
       _itemData(other._itemData),
       _layoutData(other._layoutData),
+      _play(other._play),
       _stayWorldPosition(other._stayWorldPosition) {}
 
 GrabItemBehaviour& GrabItemBehaviour::AttachIndex(int x, int y) {
@@ -74,6 +76,11 @@ GrabItemBehaviour& GrabItemBehaviour::AttachCantGrab(bool cantGrabMode) {
 
 GrabItemBehaviour& GrabItemBehaviour::AttachColliderDisableMode(bool isDisableCollider) {
     _colliderAlwaysDisabled = isDisableCollider;
+    return *this;
+}
+
+GrabItemBehaviour& GrabItemBehaviour::AttachStagePlay(std::shared_ptr<const StagePlay> play) {
+    _play = std::move(play);
     return *this;
 }
 
@@ -212,24 +219,27 @@ bool GrabItemBehaviour::CanGrab() const { return !_cantGrab && GetState() == eGr
 bool GrabItemBehaviour::CanMerge(const GrabItemBehaviour* grabObject) const {
     if (!grabObject || grabObject == this) return false;
     if (grabObject->GetState() != eGrabItemState::Drag || GetState() != eGrabItemState::Stable) return false;
-    if (!_layoutData || !grabObject->_layoutData) return false;
-    if (_layoutData->grade != grabObject->_layoutData->grade) return false;
-    if (_itemConfig && _itemConfig->IsMaxGrade(*_layoutData)) return false;
-    if (_layoutData->targetItem != grabObject->_layoutData->targetItem) return false;
-    // An item that matches an open rescue target does not accept a merge.
-    return !IsCheckMarkShown();
+    if (_play) return _play->puzzle.CanMerge(_play->position, grabObject->AsPuzzleItem(), AsPuzzleItem());
+    if (!_itemConfig) return false;
+    PuzzlePosition noStage;
+    noStage.marksShown = false;
+    return StagePuzzle(*_itemConfig).CanMerge(noStage, grabObject->AsPuzzleItem(), AsPuzzleItem());
+}
+
+PuzzleItem GrabItemBehaviour::AsPuzzleItem() const {
+    if (IsEmptyGrid()) return {};
+    return {_layoutData->targetItem, _layoutData->grade};
 }
 
 bool GrabItemBehaviour::CanRescue(const GrabItemBehaviour* grabObject) const {
     if (!grabObject || grabObject == this) return false;
     if (grabObject->GetState() != eGrabItemState::Drag || GetState() != eGrabItemState::Stable) return false;
-    if (!_layoutData || !grabObject->_layoutData) return false;
-    return _layoutData->grade == grabObject->_layoutData->grade &&
-           _layoutData->targetItem == grabObject->_layoutData->targetItem;
+    if (IsEmptyGrid()) return false;
+    return StagePuzzle::Wants({_layoutData->targetItem, _layoutData->grade}, grabObject->AsPuzzleItem());
 }
 
 bool GrabItemBehaviour::CanCheckMark(eMergeItemType targetItem, int grade) const {
-    return _layoutData && _layoutData->targetItem == targetItem && _layoutData->grade == grade;
+    return StagePuzzle::Wants({targetItem, grade}, AsPuzzleItem());
 }
 
 void GrabItemBehaviour::SetActiveCheckMark(bool checkMarkEnable) {
@@ -255,10 +265,8 @@ bool GrabItemBehaviour::IsCheckMarkShown() const {
 }
 
 bool GrabItemBehaviour::IsFailedSoonItem() const {
-    if (!_layoutData || !_itemConfig) return false;
-    if (!_itemConfig->IsFailedItem(_layoutData->targetItem)) return false;
-    const auto data = _itemConfig->GetDataFromItemType(_layoutData->targetItem);
-    return data && _layoutData->grade >= data->failedMinGrade;
+    if (_play) return _play->puzzle.IsFailing(AsPuzzleItem());
+    return _itemConfig && StagePuzzle(*_itemConfig).IsFailing(AsPuzzleItem());
 }
 
 bool GrabItemBehaviour::IsEmptyGrid() const { return !_layoutData || _layoutData->IsEmpty(); }

@@ -20,6 +20,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "ingame/eGrabItemState.h"
+#include "rules/StagePlay.h"
 
 namespace ingame {
 
@@ -50,6 +51,8 @@ public:
     GrabItemBehaviour& AttachCantGrab(bool cantGrabMode);
     // The collider stays off in every state.
     GrabItemBehaviour& AttachColliderDisableMode(bool isDisableCollider);
+    // The rules of the stage the item belongs to; its merge and failing questions are theirs.
+    GrabItemBehaviour& AttachStagePlay(std::shared_ptr<const StagePlay> play);
 
     void SetState(eGrabItemState grabItemState);
     eGrabItemState GetState() const { return _grabItemState.Value(); }
@@ -88,7 +91,9 @@ public:
     // --- queries
     // Not marked as not grabbable, and Stable.
     bool CanGrab() const;
-    // Whether `grabObject` (the dragged item) may merge into this item.
+    // Whether `grabObject` (the dragged item) may merge into this item: both rest as a drop needs (dragged,
+    // stable) and the rules allow the merge in the stage as it stands (check marks included). Without a stage,
+    // no target waits.
     bool CanMerge(const GrabItemBehaviour* grabObject) const;
     bool CanRescue(const GrabItemBehaviour* grabObject) const;
     bool CanCheckMark(eMergeItemType targetItem, int grade) const;
@@ -96,7 +101,7 @@ public:
     GrabItemBehaviour& ShowCheckMark();
     GrabItemBehaviour& HideCheckMark();
     bool IsCheckMarkShown() const;
-    // A failing type at or above its failing grade.
+    // The rules' failing item: a failing type at or above its failing grade.
     bool IsFailedSoonItem() const;
     // No layout data, or its cell has been emptied.
     bool IsEmptyGrid() const;
@@ -109,6 +114,8 @@ public:
     // The item's own layout data; nullptr for a cell that never had an item.
     const LayoutData* GetLayoutData() const { return _layoutData ? &*_layoutData : nullptr; }
     bool IsCantGrab() const { return _cantGrab; }
+    // The item as the rules see it; empty for an emptied cell or one that never had an item.
+    PuzzleItem AsPuzzleItem() const;
 
     // Where the item is drawn, as a world point on the grid canvas's plane; setting it moves the item there.
     glm::vec3 GetWorldPosition() const;
@@ -148,6 +155,7 @@ private:
     std::shared_ptr<const ItemConfig> _itemConfig;
     std::shared_ptr<const ItemData> _itemData;
     std::optional<LayoutData> _layoutData;
+    std::shared_ptr<const StagePlay> _play;
     engine::Tween _mergeMoveTween;
     engine::Tween _rescueMoveTween;
     int _siblingIndex = 0;

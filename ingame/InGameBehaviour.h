@@ -36,7 +36,8 @@ public:
     engine::Ref<ui::SuccessResultUI> successResultUI;
     engine::Ref<ui::FailedResultUI> failedResultUI;
 
-    // Read when the success panel opens; nothing in the game changes it yet.
+    // The experience the level just won earned, already in the player's total: the success panel's counter runs
+    // up to that total from this much below it.
     engine::ReactiveProperty<int64_t> HeartCount{0};
     // True while the pause menu or a result panel is up: gestures change nothing then.
     bool IsPause = false;

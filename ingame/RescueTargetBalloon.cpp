@@ -104,8 +104,7 @@ void RescueTargetBalloon::TrySendSavedSignal() {
 bool RescueTargetBalloon::CanRescue(const GrabItemBehaviour* grabObject) const {
     if (!grabObject || grabObject->IsNotStateDrag()) return false;
     if (GetState() != eGrabItemState::Stable || !_layoutData) return false;
-    if (grabObject->IsNotGrade(_layoutData->grade)) return false;
-    return !grabObject->IsNotTargetItem(_layoutData->targetItem);
+    return StagePuzzle::Wants({_layoutData->targetItem, _layoutData->grade}, grabObject->AsPuzzleItem());
 }
 
 void RescueTargetBalloon::Dispose() { DestroyImageMaterial(); }

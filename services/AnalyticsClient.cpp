@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/DataFiles.h"
@@ -30,13 +28,33 @@ void AnalyticsClient::SendLevelEvent(const char* name, int level, int attempt) {
     Append(event);
 }
 
+void AnalyticsClient::LevelCompleted(int level, int attempt) {
+    nlohmann::ordered_json event;
+    event["event"] = "LevelCompleted";
+    event["level"] = level;
+    event["attempt"] = attempt;
+    if (_reward) {
+        event["stars"] = _reward->stars;
+        event["coins"] = _reward->coins;
+        event["exp"] = _reward->exp;
+        event["drags"] = _reward->drags;
+        event["par"] = _reward->par;
+        event["rank"] = _reward->rank;
+    }
+    _reward.reset();
+    Append(event);
+}
+
 void AnalyticsClient::HideDebugPanel() { _world.GetLog().Info("[Analytics] HideDebugPanel"); }
 
 void AnalyticsClient::SetAsideDamagedLog(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
-    const auto text = engine::ReadWholeFile(path);
-    std::string problem = text ? "" : "cannot be read";
+    auto read = engine::ReadDataFile(path, kMaxLogBytes);
+    if (read.status == engine::eDataFileRead::Missing) return;
+    std::string problem = read.problem;
+    const std::optional<std::string> text =
+        read.status == engine::eDataFileRead::Ok ? std::optional<std::string>(std::move(read.bytes)) : std::nullopt;
     if (text) {
         size_t start = 0;
         for (size_t line = 1; start < text->size() && problem.empty(); ++line) {
@@ -68,13 +86,9 @@ void AnalyticsClient::Append(const nlohmann::ordered_json& event) {
         _checked = true;
         SetAsideDamagedLog(path);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out << event.dump() << '\n' << std::flush;
-    if (!out)
+    if (const std::string error = engine::AppendToDataFile(path, event.dump() + '\n'); !error.empty())
         _world.GetLog().Error(fmt::format("[Analytics] could not append to {} ({}); the event {} is lost",
-                                          path.string(), std::strerror(errno), event.dump()));
+                                          path.string(), error, event.dump()));
 }
 
 }  // namespace services

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <utility>
+
+#include "engine/DataFiles.h"
 
 namespace userdata {
 namespace {
@@ -27,7 +30,6 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return _fd; }
-    int Release() { return std::exchange(_fd, -1); }
 
 private:
     int _fd;
@@ -45,44 +47,39 @@ int OpenRetrying(const std::filesystem::path& path, int flags, mode_t mode = 0) 
 
 bool PosixFileSystem::Exists(const std::filesystem::path& path) const {
     struct stat info {};
-    // Only a definite "not there" counts as missing; anything else is left for the read to report.
-    return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
+    // Only a definite "not there" (or a file where a folder on its way should be) counts as missing; anything
+    // else is left for the read to report.
+    return ::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 std::string PosixFileSystem::Read(const std::filesystem::path& path) const {
-    FileDescriptor file(OpenRetrying(path, O_RDONLY));
-    if (file.Get() < 0) Fail("cannot open", path);
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("cannot read", path);
-        if (n == 0) return bytes;
-        bytes.append(buffer, static_cast<size_t>(n));
+    auto read = engine::ReadDataFile(path, kMaxReadBytes);
+    switch (read.status) {
+        case engine::eDataFileRead::Ok:
+            return std::move(read.bytes);
+        case engine::eDataFileRead::Missing:
+            throw FileSystemError(fmt::format("{} does not exist", path.string()), eFileFault::Missing);
+        case engine::eDataFileRead::NotAFile:
+            throw FileSystemError(fmt::format("{} {}", path.string(), read.problem), eFileFault::NotAFile);
+        case engine::eDataFileRead::TooLarge:
+            throw FileSystemError(fmt::format("{} {}", path.string(), read.problem), eFileFault::TooLarge);
+        case engine::eDataFileRead::Unreadable:
+            break;
     }
+    throw FileSystemError(fmt::format("{} {}", path.string(), read.problem));
 }
 
 void PosixFileSystem::Write(const std::filesystem::path& path, std::string_view bytes) {
     // The save is the player's alone.
-    int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // An empty folder where the file goes holds nothing; it makes way.
-    if (fd < 0 && errno == EISDIR && ::rmdir(path.c_str()) == 0)
-        fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    FileDescriptor file(fd);
-    if (file.Get() < 0) Fail("cannot create", path);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("cannot write", path);
-        done += static_cast<size_t>(n);
-    }
-    if (::close(file.Release()) != 0) Fail("cannot close", path);
+    if (const std::string error = engine::WriteNewFile(path, bytes, 0600, false); !error.empty())
+        throw FileSystemError(error);
 }
 
 void PosixFileSystem::Flush(const std::filesystem::path& path) {
-    FileDescriptor file(OpenRetrying(path, O_RDONLY));
+    std::error_code ec;
+    FileDescriptor file(std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))
+                            ? OpenRetrying(path, O_RDONLY | O_DIRECTORY)
+                            : engine::OpenInFolder(path, O_RDONLY | O_NONBLOCK));
     if (file.Get() < 0) Fail("cannot open", path);
     int result;
     do {

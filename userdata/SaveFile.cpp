@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/DataFiles.h"
 #include "userdata/SaveCipher.h"
 
 namespace userdata {
@@ -9,17 +10,23 @@ namespace userdata {
 SaveFile::SaveFile(std::shared_ptr<IFileSystem> fileSystem, std::filesystem::path path, std::string password)
     : _fileSystem(std::move(fileSystem)), _path(std::move(path)), _password(std::move(password)) {}
 
-std::filesystem::path SaveFile::TemporaryPath() const { return _path.string() + ".tmp"; }
 std::filesystem::path SaveFile::BackupPath() const { return _path.string() + ".tmp.bak"; }
 std::filesystem::path SaveFile::UnreadablePath() const { return _path.string() + ".unreadable"; }
 
-std::optional<SaveDocument> SaveFile::ReadDocument(const std::filesystem::path& path) const {
+std::optional<SaveDocument> SaveFile::ReadDocument(const std::filesystem::path& path, SaveReadResult& failure) const {
     std::string bytes;
     try {
         bytes = _fileSystem->Read(path);
-    } catch (const FileSystemError&) {
+    } catch (const FileSystemError& e) {
+        // A file too large to be a save was never one; anything else says nothing of what the file holds.
+        failure.status = e.Fault() == eFileFault::TooLarge  ? eSaveReadStatus::Damaged
+                         : e.Fault() == eFileFault::Missing ? eSaveReadStatus::Missing
+                                                            : eSaveReadStatus::Unreadable;
+        failure.problem = e.Fault() == eFileFault::TooLarge ? "is far larger than any save" : e.what();
         return std::nullopt;
     }
+    failure.status = eSaveReadStatus::Damaged;
+    failure.problem = "is damaged or was written with another password";
     const auto plaintext = SaveCipher::Decrypt(bytes, _password);
     if (!plaintext) return std::nullopt;
     return SaveDocument::Parse(*plaintext);
@@ -31,18 +38,35 @@ SaveReadResult SaveFile::ReadString(std::string_view key) const {
         source = BackupPath();
         if (!_fileSystem->Exists(source)) return {eSaveReadStatus::Missing, {}};
     }
-    const auto document = ReadDocument(source);
-    if (!document) return {eSaveReadStatus::Unreadable, {}};
+    SaveReadResult result;
+    auto document = ReadDocument(source, result);
+    if (!document && result.status == eSaveReadStatus::Damaged && source == _path &&
+        _fileSystem->Exists(BackupPath())) {
+        // The write before this one left the previous save under the backup name; it is the player's last
+        // sound progress.
+        SaveReadResult backup;
+        document = ReadDocument(BackupPath(), backup);
+        result.fromBackup = document.has_value();
+    }
+    if (!document) return result;
     auto value = document->GetString(key);
-    if (!value) return {eSaveReadStatus::NoEntry, {}};
-    return {eSaveReadStatus::Ok, std::move(*value)};
+    if (!value) return {eSaveReadStatus::NoEntry, {}, "holds no player data", result.fromBackup};
+    return {eSaveReadStatus::Ok, std::move(*value), result.fromBackup ? result.problem : "", result.fromBackup};
 }
 
 void SaveFile::RestoreBackup() {
     if (_fileSystem->Exists(_path) || !_fileSystem->Exists(BackupPath())) return;
+    try {
+        // Only a file goes in the save's place; a folder, FIFO or link under the backup name stays where it is.
+        _fileSystem->Read(BackupPath());
+    } catch (const FileSystemError& e) {
+        if (e.Fault() != eFileFault::TooLarge) return;
+    }
     _fileSystem->Rename(BackupPath(), _path);
     FlushDirectory();
 }
+
+void SaveFile::RemoveStaleTemporaries() { engine::RemoveStaleTemporaries(_path); }
 
 template <class Keep>
 std::filesystem::path SaveFile::KeepAside(Keep keep) {
@@ -77,31 +101,45 @@ void SaveFile::WriteString(std::string_view key, std::string_view value) {
     document.members.push_back({std::string(key), DocumentValue::StringEntry(std::string(value))});
     bool setAside = false;
     if (_fileSystem->Exists(_path)) {
-        if (auto old = ReadDocument(_path)) {
+        SaveReadResult failure;
+        if (auto old = ReadDocument(_path, failure)) {
             for (auto& member : old->members)
                 if (member.name != key) document.members.push_back(std::move(member));
-        } else {
+        } else if (failure.status == eSaveReadStatus::Damaged) {
             // Progress is never held back by an old damaged file, and its bytes are never destroyed.
             setAside = true;
+        } else if (failure.status == eSaveReadStatus::Unreadable) {
+            // What it holds is unknown, so it is neither replaced nor moved.
+            throw FileSystemError("the save file " + failure.problem + "; it is left as it is");
         }
     }
-    _fileSystem->Write(TemporaryPath(), SaveCipher::Encrypt(document.Write(), _password));
-    // On disk before it replaces anything, so that a power cut cannot leave an empty save in place.
-    _fileSystem->Flush(TemporaryPath());
-    if (setAside) KeepAside([this](const std::filesystem::path& to) { _fileSystem->Rename(_path, to); });
-    Commit();
+    const std::filesystem::path temporary = engine::UniqueTemporaryPath(_path);
+    try {
+        _fileSystem->Write(temporary, SaveCipher::Encrypt(document.Write(), _password));
+        // On disk before it replaces anything, so that a power cut cannot leave an empty save in place.
+        _fileSystem->Flush(temporary);
+        if (setAside) KeepAside([this](const std::filesystem::path& to) { _fileSystem->Rename(_path, to); });
+        Commit(temporary);
+    } catch (...) {
+        // A copy that never replaced the save is of no use, and would only fill a full disk further.
+        try {
+            _fileSystem->Remove(temporary);
+        } catch (const FileSystemError&) {
+        }
+        throw;
+    }
 }
 
-void SaveFile::Commit() {
+void SaveFile::Commit(const std::filesystem::path& temporary) {
     if (!_fileSystem->Exists(_path)) {
-        _fileSystem->Rename(TemporaryPath(), _path);
+        _fileSystem->Rename(temporary, _path);
         FlushDirectory();
         return;
     }
     _fileSystem->Remove(BackupPath());
     _fileSystem->Rename(_path, BackupPath());
     try {
-        _fileSystem->Rename(TemporaryPath(), _path);
+        _fileSystem->Rename(temporary, _path);
     } catch (...) {
         _fileSystem->Rename(BackupPath(), _path);
         throw;

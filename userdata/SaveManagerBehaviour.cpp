@@ -114,29 +114,46 @@ std::optional<std::filesystem::path> SaveManagerBehaviour::KeepSaveAside(std::ch
                               _saveFile->Path().string() + " stays as it is");
     if (!_fileSystem->Exists(_saveFile->Path())) return std::nullopt;
     const std::filesystem::path folder = GetWorld().DataDir() / "previous-players";
-    std::filesystem::create_directories(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw FileSystemError(fmt::format("cannot make {}: {}", folder.string(), ec.message()));
     const std::string stem = fmt::format("{}.{:%Y%m%d-%H%M%S}", _saveFile->Path().filename().string(),
                                          std::chrono::floor<std::chrono::seconds>(when));
     std::filesystem::path target = folder / stem;
     for (int n = 2; _fileSystem->Exists(target); ++n) target = folder / fmt::format("{}.{}", stem, n);
-    _fileSystem->Write(target, _fileSystem->Read(_saveFile->Path()));
-    _fileSystem->Flush(target);
+    try {
+        _fileSystem->Write(target, _fileSystem->Read(_saveFile->Path()));
+        _fileSystem->Flush(target);
+    } catch (...) {
+        try {
+            _fileSystem->Remove(target);
+        } catch (const FileSystemError&) {
+        }
+        throw;
+    }
     return target;
 }
 
 std::optional<std::string> SaveManagerBehaviour::ReadUserJson() {
+    _unreadableSave.clear();
     if (!_saveFile) return std::nullopt;
+    _saveFile->RemoveStaleTemporaries();
     try {
         _saveFile->RestoreBackup();
     } catch (const FileSystemError&) {
         // Reading falls back to the backup itself.
     }
     auto result = _saveFile->ReadString(Define::UserData::MustBeNotRename::JsonKey);
+    if (result.fromBackup) KeepDamagedReadBackup(result.problem);
     switch (result.status) {
         case eSaveReadStatus::Missing:
             return std::nullopt;
         case eSaveReadStatus::Unreadable:
-            ReportUnusableSave("is damaged or was written with another password", true);
+            // Reported by the boot, which stops there; nothing is written over it.
+            _unreadableSave = result.problem;
+            return std::nullopt;
+        case eSaveReadStatus::Damaged:
+            ReportUnusableSave(result.problem, true);
             return std::nullopt;
         case eSaveReadStatus::NoEntry:
             ReportUnusableSave("holds no player data", false);
@@ -149,6 +166,23 @@ std::optional<std::string> SaveManagerBehaviour::ReadUserJson() {
         return std::nullopt;
     }
     return std::move(result.value);
+}
+
+void SaveManagerBehaviour::KeepDamagedReadBackup(const std::string& problem) {
+    auto& log = WorldLog();
+    try {
+        const auto kept = _saveFile->SetAside();
+        _saveFile->RestoreBackup();
+        log.Error(
+            fmt::format("[SAVE_LOAD] The save file {} {}; it is kept as {} and the game goes on from its "
+                        "backup {}",
+                        _saveFile->Path().string(), problem, kept.string(), _saveFile->BackupPath().string()));
+    } catch (const FileSystemError& e) {
+        // Both stay where they are; the next write sets the damaged file aside and keeps the backup until it
+        // has replaced the save.
+        log.Error(fmt::format("[SAVE_LOAD] The save file {} {}; the game goes on from its backup {} ({})",
+                              _saveFile->Path().string(), problem, _saveFile->BackupPath().string(), e.what()));
+    }
 }
 
 void SaveManagerBehaviour::ReportUnusableSave(const std::string& reason, bool unreadable) {

@@ -48,8 +48,13 @@ public:
     // be written first or the copy fails.
     std::optional<std::filesystem::path> KeepSaveAside(std::chrono::system_clock::time_point when);
 
-    // A new T built from the saved player, or null when there is nothing usable. A save that exists but
-    // cannot be used is logged and set aside, so that the new player's first save does not destroy it.
+    // Why the save file could not be read at the last load (it is there, but cannot be opened or read), or
+    // empty. Such a save is left untouched and nothing is written over it.
+    const std::string& UnreadableSave() const { return _unreadableSave; }
+
+    // A new T built from the saved player, or null when there is nothing usable. A save that was read but is
+    // damaged is logged and set aside, so that the new player's first save does not destroy it; its backup, when
+    // sound, is read instead. A save that cannot be read at all is reported by UnreadableSave().
     template <StorableRecord T>
     std::shared_ptr<T> LoadUserData() {
         try {
@@ -86,6 +91,8 @@ private:
     std::optional<std::string> PlayerJson() const;
     engine::Log& WorldLog() const;
     std::optional<std::string> ReadUserJson();
+    // The save was damaged and its backup read: the damaged file is kept aside and the backup put in its place.
+    void KeepDamagedReadBackup(const std::string& problem);
     // Keeps the file's bytes at the unreadable path: moved when the file cannot be read at all, copied when
     // only its player entry is unusable, so that a write still carries the file's other members over.
     void ReportUnusableSave(const std::string& reason, bool unreadable);
@@ -96,6 +103,7 @@ private:
     std::string _writtenJson;
     std::optional<std::string> _failedJson;
     bool _isWriting = false;
+    std::string _unreadableSave;
     std::shared_ptr<IUserData> _userDataBuffer;
     std::shared_ptr<IFileSystem> _fileSystem;
     // None while the world keeps no data directory.

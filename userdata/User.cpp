@@ -7,17 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
+#include "common/SaturatingMath.h"
 #include "engine/JsonText.h"
 
 namespace userdata {
 namespace {
-
-// Two's-complement wrap-around instead of signed overflow, which C++ leaves undefined.
-template <class T>
-T WrappingAdd(T a, T b) {
-    using U = std::make_unsigned_t<T>;
-    return static_cast<T>(static_cast<U>(a) + static_cast<U>(b));
-}
 
 // A member of the wrong type: where and what was expected.
 struct MemberError {
@@ -108,13 +102,13 @@ std::string User::PlayerRankName() const {
 void User::GameLevelUp(int increase) {
     if (increase < 1) return;
     // Whatever the increase, a level-up is one level, and a new level starts at its first stage.
-    state.gameLevel = WrappingAdd(state.gameLevel, 1);
+    state.gameLevel = common::SaturatingAdd(state.gameLevel, 1);
     state.gameStage = 0;
 }
 
-void User::AddToken(int64_t addCount) { state.token = WrappingAdd(state.token, addCount); }
+void User::AddToken(int64_t addCount) { state.token = common::SaturatingAdd(state.token, addCount); }
 
-void User::AddExp(int64_t addCount) { state.exp = WrappingAdd(state.exp, addCount); }
+void User::AddExp(int64_t addCount) { state.exp = common::SaturatingAdd(state.exp, addCount); }
 
 void User::SetGameLevel(int level) {
     state.gameLevel = level;
@@ -156,10 +150,10 @@ void User::ResolveReserveValues() {
 }
 
 std::string User::GetTrackingLevelString() const {
-    return fmt::format("{}-{}", WrappingAdd(state.gameLevel, 1), WrappingAdd(state.gameStage, 1));
+    return fmt::format("{}-{}", common::SaturatingAdd(state.gameLevel, 1), common::SaturatingAdd(state.gameStage, 1));
 }
 
-int User::GetTrackingLevel() const { return WrappingAdd(state.gameLevel, 1); }
+int User::GetTrackingLevel() const { return common::SaturatingAdd(state.gameLevel, 1); }
 
 IUserData& User::SetLevelTryNum(int levelTryNum) {
     state.tryLevelCount = levelTryNum;

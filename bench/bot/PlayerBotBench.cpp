@@ -7,12 +7,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/support/AllocCount.h"
 #include "bot/PlayerBot.h"
 #include "content/GameContent.h"
 #include "engine/Input.h"
@@ -42,6 +44,7 @@ struct TimedEvent {
 struct PlayResult {
     int64_t frames = 0;
     double cpuSeconds = 0;
+    size_t allocations = 0;
     std::vector<TimedEvent> events;
     std::string analytics;  // the analytics lines the run wrote
 };
@@ -78,6 +81,7 @@ PlayResult PlayLogic(const std::vector<TimedEvent>* replay, int64_t frames) {
         player->Start({.levels = kLevels});
     }
     size_t next = 0;
+    const size_t allocations = bench::AllocationCount();
     const double start = CpuSeconds();
     for (int64_t frame = 1; frame <= frames && !world->QuitRequested(); ++frame) {
         for (; replay && next < replay->size() && (*replay)[next].frame == frame; ++next)
@@ -86,6 +90,7 @@ PlayResult PlayLogic(const std::vector<TimedEvent>* replay, int64_t frames) {
         result.frames = frame;
     }
     result.cpuSeconds = CpuSeconds() - start;
+    result.allocations = bench::AllocationCount() - allocations;
     input.SetEventObserver(nullptr);
     if (player && player->LevelsWon() < kLevels)
         throw std::runtime_error("the bot won " + std::to_string(player->LevelsWon()) +
@@ -98,6 +103,8 @@ void Report(benchmark::State& state, const PlayResult& run, double cpuSeconds) {
     state.counters["play_minutes"] = minutes;
     state.counters["cpu_s"] = cpuSeconds;
     state.counters["cpu_s_per_play_minute"] = cpuSeconds / minutes;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(run.allocations) / static_cast<double>(std::max<int64_t>(run.frames, 1));
 }
 
 void BM_Bot_TenLevels_HeadlessGame(benchmark::State& state) {
@@ -117,14 +124,16 @@ void BM_Bot_TenLevels_HeadlessGame(benchmark::State& state) {
         auto world = NewGame(FreshDir("headless"));
         bot::PlayerBot& player = world->System<bot::PlayerBot>();
         player.Start({.levels = kLevels});
+        const size_t allocations = bench::AllocationCount();
         const double start = CpuSeconds();
         const engine::sdl::RunResult run = runner.Run(*world);
         const double cpu = CpuSeconds() - start;
+        const size_t allocated = bench::AllocationCount() - allocations;
         if (player.LevelsWon() < kLevels) {
             state.SkipWithError(("the bot stopped: " + player.Failure()).c_str());
             return;
         }
-        Report(state, {run.framesRun, cpu, {}}, cpu);
+        Report(state, {run.framesRun, cpu, allocated, {}, {}}, cpu);
     }
 }
 BENCHMARK(BM_Bot_TenLevels_HeadlessGame)->Iterations(1)->Unit(benchmark::kSecond);

@@ -7,8 +7,8 @@
 
 #include "config/ItemConfig.h"
 #include "config/LevelDesignData.h"
-#include "config/StagePuzzle.h"
-#include "config/StageSolver.h"
+#include "rules/StagePuzzle.h"
+#include "rules/StageSolver.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 //   bench_render --bare-sdl-frame      the bare program: a software renderer on a surface, one frame
 //   bench_render --bare-sdl-loop S     a bare window presenting every frame for S seconds (the idle yardstick)
 //   bench_render --snapshot FILE.png   the busy scene as the benchmark draws it, for looking at
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -77,6 +78,22 @@ void BM_BusyFrameLogicOnly(benchmark::State& state) {
     RunFrames(state, world, nullptr);
 }
 BENCHMARK(BM_BusyFrameLogicOnly)->Unit(benchmark::kMicrosecond);
+
+// The yardstick of a drawn frame: one opaque copy of a whole screen, surface to surface.
+void BM_FullScreenCopy(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(from, nullptr, 0xFF3366AAu);
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        SDL_BlitSurface(from, nullptr, to, nullptr);
+        benchmark::DoNotOptimize(to->pixels);
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+}
+BENCHMARK(BM_FullScreenCopy)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame_BareSdl(benchmark::State& state) {
     benchsupport::TimeStarts(state, {benchsupport::Self().string(), "--bare-sdl-frame"});

@@ -3,6 +3,7 @@
 // resumed there through its save file.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <chrono>
 #include <cmath>
@@ -138,6 +139,9 @@ void BM_ShippedBusiestLevelFrame(benchmark::State& state) {
         const std::size_t allocations = bench::AllocationCount();
         const auto start = Clock::now();
         Clock::duration logic{};
+        // Under callgrind (--instr-atstart=no) only the dragged frames count, one dump per run.
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
         for (auto _ : state) {
             const float angle = 0.05f * static_cast<float>(step++);
             input.QueuePointer(engine::ePointerAction::Move,
@@ -147,6 +151,8 @@ void BM_ShippedBusiestLevelFrame(benchmark::State& state) {
             logic += Clock::now() - before;
             drawn += renderer.Draw(world) ? 1 : 0;
         }
+        CALLGRIND_DUMP_STATS;
+        CALLGRIND_STOP_INSTRUMENTATION;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
                           static_cast<double>(state.iterations());
         const auto* c = world.FindObjectOfType<ingame::BrinvaleController>();
@@ -164,6 +170,6 @@ void BM_ShippedBusiestLevelFrame(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }
-BENCHMARK(BM_ShippedBusiestLevelFrame)->Args({720, 1280})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedBusiestLevelFrame)->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 }  // namespace

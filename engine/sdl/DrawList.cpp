@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
@@ -33,6 +35,40 @@ struct ScaleStep {
     glm::vec2 scale;
 };
 
+// What a component is to the frame's drawing.
+enum class eDrawRole : uint8_t { None, Sprite, Mesh, Particles, Canvas, CanvasGroup, Image, Text };
+
+// The role of each component type, worked out once per type: a frame's walk over the scenes then costs a table
+// lookup per component instead of a chain of dynamic casts (each of which compares type names).
+class RoleTable {
+public:
+    eDrawRole Of(const Component& c) {
+        const std::type_info* type = &typeid(c);
+        if (type == _lastType) return _lastRole;
+        auto it = _roles.find(type);
+        if (it == _roles.end()) it = _roles.emplace(type, Classify(c)).first;
+        _lastType = type;
+        _lastRole = it->second;
+        return _lastRole;
+    }
+
+private:
+    static eDrawRole Classify(const Component& c) {
+        if (dynamic_cast<const SpriteRenderer*>(&c)) return eDrawRole::Sprite;
+        if (dynamic_cast<const MeshRenderer*>(&c)) return eDrawRole::Mesh;
+        if (dynamic_cast<const ParticleSystem*>(&c)) return eDrawRole::Particles;
+        if (dynamic_cast<const Canvas*>(&c)) return eDrawRole::Canvas;
+        if (dynamic_cast<const CanvasGroup*>(&c)) return eDrawRole::CanvasGroup;
+        if (dynamic_cast<const Image*>(&c)) return eDrawRole::Image;
+        if (dynamic_cast<const Text*>(&c)) return eDrawRole::Text;
+        return eDrawRole::None;
+    }
+
+    std::unordered_map<const std::type_info*, eDrawRole> _roles;
+    const std::type_info* _lastType = nullptr;
+    eDrawRole _lastRole = eDrawRole::None;
+};
+
 }  // namespace
 
 // Buffers kept from frame to frame.
@@ -48,30 +84,49 @@ struct DrawList::Scratch {
     std::vector<std::pair<const WorldItem*, float>> visible;
     // The scalings of the UI elements above the one being drawn, up to the nearest canvas.
     std::vector<ScaleStep> chain;
+    RoleTable roles;
 };
 
 namespace {
 
-void Scan(DrawList::Scratch& s, GameObject& go) {
+// `insideCanvas`: an object above has a canvas, so that a canvas here is nested, not a root canvas.
+void Scan(DrawList::Scratch& s, GameObject& go, bool insideCanvas) {
     if (!go.ActiveInHierarchy()) return;
     const int order = s.next++;
+    // The first canvas on the object not being destroyed, enabled or not, is the one that makes it a canvas
+    // (Canvas::Of).
+    bool hasCanvas = false;
     for (const auto& owned : go.Components()) {
         Component* c = owned.get();
+        const eDrawRole role = s.roles.Of(*c);
+        const bool canvasHere = role == eDrawRole::Canvas && !c->IsDestroyRequested();
+        const bool firstCanvas = canvasHere && !hasCanvas;
+        hasCanvas = hasCanvas || canvasHere;
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(c))
-            s.worldItems.push_back({eWorldItem::Sprite, c, order, sprite->sortingOrder});
-        else if (auto* m = dynamic_cast<MeshRenderer*>(c))
-            s.worldItems.push_back({eWorldItem::Mesh, c, order, m->sortingOrder});
-        else if (dynamic_cast<ParticleSystem*>(c))
-            s.worldItems.push_back({eWorldItem::Particles, c, order, 0});
-        else if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && Canvas::Of(go) == canvas) {
-            if (canvas->renderMode == eCanvasRenderMode::WorldSpace)
-                s.worldItems.push_back({eWorldItem::Canvas, c, order, canvas->sortingOrder});
-            else
-                s.screenCanvases.emplace_back(canvas, order);
+        switch (role) {
+            case eDrawRole::Sprite:
+                s.worldItems.push_back({eWorldItem::Sprite, c, order, static_cast<SpriteRenderer*>(c)->sortingOrder});
+                break;
+            case eDrawRole::Mesh:
+                s.worldItems.push_back({eWorldItem::Mesh, c, order, static_cast<MeshRenderer*>(c)->sortingOrder});
+                break;
+            case eDrawRole::Particles:
+                s.worldItems.push_back({eWorldItem::Particles, c, order, 0});
+                break;
+            case eDrawRole::Canvas: {
+                auto* canvas = static_cast<Canvas*>(c);
+                if (!firstCanvas || insideCanvas) break;
+                if (canvas->renderMode == eCanvasRenderMode::WorldSpace)
+                    s.worldItems.push_back({eWorldItem::Canvas, c, order, canvas->sortingOrder});
+                else
+                    s.screenCanvases.emplace_back(canvas, order);
+                break;
+            }
+            default:
+                break;
         }
     }
-    for (Transform* child : go.GetTransform().Children()) Scan(s, child->GetGameObject());
+    for (Transform* child : go.GetTransform().Children()) Scan(s, child->GetGameObject(), insideCanvas || hasCanvas);
 }
 
 // Stable and allocation-free, for the few cameras of a frame.
@@ -89,7 +144,7 @@ class CanvasEmitter {
 public:
     // `map` takes a point in canvas units (y up) to output pixels.
     CanvasEmitter(const World& world, DrawList::Scratch& scratch, DrawList& out, const Map& map)
-        : _world(world), _chain(scratch.chain), _out(out), _map(map) {}
+        : _world(world), _chain(scratch.chain), _roles(scratch.roles), _out(out), _map(map) {}
 
     void Emit(const Canvas& canvas) {
         const GameObject& root = canvas.GetGameObject();
@@ -101,16 +156,18 @@ public:
     }
 
 private:
-    static float GroupAlpha(const GameObject& go) {
+    float GroupAlpha(const GameObject& go) const {
         float alpha = 1.0f;
         for (const auto& c : go.Components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !c->IsDestroyRequested()) alpha *= g->alpha;
+            if (_roles.Of(*c) == eDrawRole::CanvasGroup && !c->IsDestroyRequested())
+                alpha *= static_cast<const CanvasGroup*>(c.get())->alpha;
         return alpha;
     }
 
-    static const Canvas* CanvasOn(const GameObject& go) {
+    const Canvas* CanvasOn(const GameObject& go) const {
         for (const auto& c : go.Components())
-            if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && !c->IsDestroyRequested()) return canvas;
+            if (_roles.Of(*c) == eDrawRole::Canvas && !c->IsDestroyRequested())
+                return static_cast<const Canvas*>(c.get());
         return nullptr;
     }
 
@@ -137,8 +194,9 @@ private:
         const size_t begin = scales ? chainBegin : _chain.size();
         if (rt)
             for (const auto& c : go.Components())
-                if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsActiveAndEnabled())
-                    Draw(*g, rect, alpha, begin);
+                if (const eDrawRole role = _roles.Of(*c);
+                    (role == eDrawRole::Image || role == eDrawRole::Text) && c->IsActiveAndEnabled())
+                    Draw(static_cast<const Graphic&>(*c), role, rect, alpha, begin);
         for (Transform* child : go.GetTransform().Children())
             Node(child->GetGameObject(), rt ? &rect : nullptr, begin, alpha, false);
         if (scales) _chain.pop_back();
@@ -161,13 +219,14 @@ private:
                 _map({r.x, r.y})};
     }
 
-    void Draw(const Graphic& g, const Rect& layout, float alpha, size_t chainBegin) {
+    void Draw(const Graphic& g, eDrawRole role, const Rect& layout, float alpha, size_t chainBegin) {
         glm::vec4 color = g.color;
         color.a *= alpha;
         if (color.a <= 0.0f) return;
         Rect r = Scaled(layout, chainBegin);
         if (r.width <= 0 || r.height <= 0) return;
-        if (auto* image = dynamic_cast<const Image*>(&g)) {
+        if (role == eDrawRole::Image) {
+            const auto* image = static_cast<const Image*>(&g);
             if (image->sprite && image->preserveAspect && image->sprite->kind == eSpriteKind::Emoji) {
                 // Emoji pictures are square; fit them inside the rectangle.
                 const float side = std::min(r.width, r.height);
@@ -180,7 +239,8 @@ private:
                 cmd.sprite.Assign(*image->sprite);
             }
             cmd.quad = RectQuad(r);
-        } else if (auto* text = dynamic_cast<const Text*>(&g)) {
+        } else {
+            const auto* text = static_cast<const Text*>(&g);
             if (text->text.empty()) return;
             DrawCommand& cmd = _out.Add(eDrawKind::Text);
             cmd.color = color;
@@ -194,6 +254,7 @@ private:
 
     const World& _world;
     std::vector<ScaleStep>& _chain;
+    RoleTable& _roles;
     DrawList& _out;
     const Map& _map;
 };
@@ -366,7 +427,7 @@ void DrawList::Build(const World& world, const Letterbox& letterbox) {
     world.LoadedScenes(s.scenes);
     for (Scene* scene : s.scenes) {
         world.RootObjects(*scene, s.roots);
-        for (GameObject* root : s.roots) Scan(s, *root);
+        for (GameObject* root : s.roots) Scan(s, *root, false);
     }
 
     s.bases.clear();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sdl/SurfaceFill.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -100,7 +102,10 @@ bool FrameRenderer::Render(const DrawList& commands, const DrawList* shown, bool
                static_cast<int>(std::lround(letterbox.referenceWidth * letterbox.scale)),
                static_cast<int>(std::lround(letterbox.referenceHeight * letterbox.scale))};
     _plans.resize(commands.Size());
-    for (size_t i = 0; i < commands.Size(); ++i) _plans[i] = PlanOf(commands[i]);
+    // Under an opaque fill over the whole screen (a fade's cover) nothing shows: it is neither drawn nor
+    // prepared, however the scenes under it change.
+    _cover = TopCover(commands);
+    for (size_t i = 0; i < commands.Size(); ++i) _plans[i] = i < _cover ? Plan{} : PlanOf(commands[i]);
     _damage.Reset(_screen);
     bool whole = !_partial || !shown || shown->Size() != _shownPlans.size() || !shown->SameOutput(commands);
     if (!whole) {
@@ -118,6 +123,18 @@ bool FrameRenderer::Render(const DrawList& commands, const DrawList* shown, bool
     std::swap(_plans, _shownPlans);
     _cache.EndFrame();
     return whole;
+}
+
+size_t FrameRenderer::TopCover(const DrawList& commands) const {
+    for (size_t i = commands.Size(); i-- > 0;) {
+        const DrawCommand& cmd = commands[i];
+        if (cmd.kind != eDrawKind::Fill || ToColor(cmd.color).a != 255 || !AxisAligned(cmd.quad)) continue;
+        const PixelBounds b = BoundsOf(cmd.quad);
+        if (b.minX <= static_cast<float>(_screen.x) && b.minY <= static_cast<float>(_screen.y) &&
+            b.maxX >= static_cast<float>(_screen.x + _screen.w) && b.maxY >= static_cast<float>(_screen.y + _screen.h))
+            return i;
+    }
+    return 0;
 }
 
 FrameRenderer::Plan FrameRenderer::PlanOf(const DrawCommand& cmd) {
@@ -240,7 +257,10 @@ void FrameRenderer::FindDamage(const DrawList& commands, const DrawList& shown) 
     const size_t m = commands.Size();
     // The same drawing in both frames, drawn both times with its own textures.
     const auto same = [&](size_t i, size_t j) {
-        return !_shownPlans[i].standIn && !_plans[j].standIn && shown[i] == commands[j];
+        const SDL_Rect& a = _shownPlans[i].bounds;
+        const SDL_Rect& b = _plans[j].bounds;
+        return !_shownPlans[i].standIn && !_plans[j].standIn && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+               shown[i] == commands[j];
     };
     size_t prefix = 0;
     while (prefix < n && prefix < m && same(prefix, prefix)) ++prefix;
@@ -289,7 +309,7 @@ void FrameRenderer::DrawRegion(const DrawList& commands, const SDL_Rect& clip, b
             if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
     }
     // A black screen where no camera clears it.
-    if (commands.Empty() || commands[0].kind != eDrawKind::Clear) SDL_RenderFillRect(_renderer, &clip);
+    if (_cover == 0 && (commands.Empty() || commands[0].kind != eDrawKind::Clear)) SDL_RenderFillRect(_renderer, &clip);
     SDL_RenderSetClipRect(_renderer, &clip);
     for (size_t i = 0; i < commands.Size(); ++i) {
         const DrawCommand& cmd = commands[i];
@@ -457,7 +477,18 @@ void FrameRenderer::Fill(const DrawCommand& cmd) {
         const float x1 = std::min(b.maxX, static_cast<float>(_screen.x + _screen.w));
         const float y1 = std::min(b.maxY, static_cast<float>(_screen.y + _screen.h));
         const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
-        if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(_renderer, &r);
+        if (r.w <= 0 || r.h <= 0) return;
+        // A translucent fill over whole pixels (a fade) is blended straight into the target, in order with what
+        // the renderer has queued.
+        if (_target && c.a != 255 && std::floor(x0) == x0 && std::floor(y0) == y0 && std::floor(x1) == x1 &&
+            std::floor(y1) == y1) {
+            SDL_RenderFlush(_renderer);
+            SDL_SetClipRect(_target, &_clip);
+            const SDL_Rect whole{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                 static_cast<int>(y1 - y0)};
+            if (BlendFill(_target, whole, c)) return;
+        }
+        SDL_RenderFillRectF(_renderer, &r);
         return;
     }
     _vertices.clear();

@@ -52,6 +52,8 @@ private:
         bool gradient = false;
     };
 
+    // The last command that hides everything before it, 0 when there is none.
+    size_t TopCover(const DrawList& commands) const;
     Plan PlanOf(const DrawCommand& cmd);
     void PlanPicture(const DrawCommand& cmd, Plan& plan);
     void PlanLabel(const DrawCommand& cmd, Plan& plan);
@@ -77,6 +79,8 @@ private:
     bool _partial = true;
     SDL_Rect _screen{};
     SDL_Rect _clip{};
+    // The command hiding everything before it this frame (TopCover).
+    size_t _cover = 0;
     std::vector<Plan> _plans;
     // The plans of the list on show, matching it command for command.
     std::vector<Plan> _shownPlans;

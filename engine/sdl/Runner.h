@@ -44,6 +44,8 @@ struct RunOptions {
     FontPaths fonts;
     // Where the window opens and its icon (WindowScreen.h).
     WindowOpening window;
+    // How a window draws (WindowScreen.h).
+    eRendererChoice renderer = eRendererChoice::Auto;
     int headlessWidth = 1080;
     int headlessHeight = 1920;
     // Polled every frame; true ends the run as a quit (SIGINT, SIGTERM).
@@ -55,7 +57,6 @@ struct RunResult {
     bool quitByRequest = false;
 };
 
-class WindowScreen;
 class OffscreenRenderer;
 class Session;
 

@@ -77,25 +77,26 @@ struct SoundDevice::Impl {
 
     Chunk* Convert(const AudioClip& clip, float pitch) {
         const int pitchKey = static_cast<int>(std::lround(pitch * 1000.0f));
-        auto key = std::make_tuple(clip.name, clip.samples.size(), pitchKey);
+        auto key = std::make_tuple(clip.name, clip.SampleCount(), pitchKey);
         if (auto it = chunks.find(key); it != chunks.end()) return &it->second;
         if (chunks.size() >= kMaxChunks) {
             Mix_HaltChannel(-1);
             for (auto& [k, c] : chunks) Mix_FreeChunk(c.chunk);
             chunks.clear();
         }
+        const std::vector<float>& samples = clip.Samples();
         // A higher pitch reads the clip faster: fewer output frames, linearly interpolated.
         const double step =
             static_cast<double>(clip.sampleRate) * std::max(0.01, static_cast<double>(std::abs(pitch))) / kRate;
-        const size_t frames = static_cast<size_t>(static_cast<double>(clip.samples.size()) / step);
+        const size_t frames = static_cast<size_t>(static_cast<double>(samples.size()) / step);
         Chunk c;
         c.samples.resize(frames * kChannels);
         for (size_t i = 0; i < frames; ++i) {
             const double pos = static_cast<double>(i) * step;
             const size_t i0 = static_cast<size_t>(pos);
-            const size_t i1 = std::min(i0 + 1, clip.samples.size() - 1);
+            const size_t i1 = std::min(i0 + 1, samples.size() - 1);
             const double t = pos - static_cast<double>(i0);
-            const double v = clip.samples[i0] * (1.0 - t) + clip.samples[i1] * t;
+            const double v = samples[i0] * (1.0 - t) + samples[i1] * t;
             const auto s = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
             for (int ch = 0; ch < kChannels; ++ch) c.samples[i * kChannels + static_cast<size_t>(ch)] = s;
         }
@@ -106,7 +107,7 @@ struct SoundDevice::Impl {
     }
 
     void Play(uint64_t voice, const AudioClip& clip, float pitch, float volume) {
-        if (clip.samples.empty() || clip.sampleRate <= 0) return;
+        if (clip.SampleCount() == 0 || clip.sampleRate <= 0) return;
         Chunk* c = Convert(clip, pitch);
         if (!c) return;
         // Every voice busy: this play is dropped rather than cutting another off.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/Raster.h"
@@ -21,6 +20,12 @@ constexpr size_t kBudgetBytes = 192u << 20;
 constexpr int kLargestSide = 8192;
 // A picture's key starts with its tint, as six hex digits.
 constexpr size_t kTintChars = 6;
+
+// Appends the low `digits` hex digits of `v`: keys are made for every picture of every frame, so without a
+// formatter.
+void AppendHex(std::string& out, uint32_t v, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += "0123456789abcdef"[(v >> shift) & 0xFu];
+}
 
 // Multiplies the picture's colour channels by the tint's.
 void Tint(PixelImage& image, SDL_Color tint) {
@@ -55,21 +60,34 @@ void TextureCache::BeginFrame(bool exact) {
 
 const std::string& TextureCache::PictureKey(const SpriteLook& s, SDL_Color tint) {
     _key.clear();
-    fmt::format_to(std::back_inserter(_key), "{:02x}{:02x}{:02x}", tint.r, tint.g, tint.b);
+    AppendHex(_key, tint.r, 2);
+    AppendHex(_key, tint.g, 2);
+    AppendHex(_key, tint.b, 2);
     if (s.kind == eSpriteKind::Emoji) {
         _key += 'E';
         _key += s.glyph;
     } else {
-        fmt::format_to(std::back_inserter(_key), "S{}:{:08x}:{:08x}:{:.3f}", static_cast<int>(s.kind),
-                       PixelImage::Pack(s.color), PixelImage::Pack(s.color2), s.cornerRadius);
+        _key += 'S';
+        AppendHex(_key, static_cast<uint32_t>(s.kind), 2);
+        _key += ':';
+        AppendHex(_key, PixelImage::Pack(s.color), 8);
+        _key += ':';
+        AppendHex(_key, PixelImage::Pack(s.color2), 8);
+        _key += ':';
+        // Radii a thousandth apart draw the same.
+        AppendHex(_key, static_cast<uint32_t>(std::lround(std::clamp(s.cornerRadius, -1.0f, 1.0f) * 1000.0f)), 8);
     }
     return _key;
 }
 
 const std::string& TextureCache::LabelKey(const std::string& text, bool bold, eTextAlign alignment, SDL_Color color) {
     _key.clear();
-    fmt::format_to(std::back_inserter(_key), "{}{}{:02x}{:02x}{:02x}|", bold ? 'B' : 'R', static_cast<int>(alignment),
-                   color.r, color.g, color.b);
+    _key += bold ? 'B' : 'R';
+    AppendHex(_key, static_cast<uint32_t>(alignment), 2);
+    AppendHex(_key, color.r, 2);
+    AppendHex(_key, color.g, 2);
+    AppendHex(_key, color.b, 2);
+    _key += '|';
     _key += text;
     return _key;
 }

@@ -158,11 +158,18 @@ WindowScreen::WindowScreen(const WindowOpening& opening, const std::string& titl
             _impl->renderer.reset();
     }
     _impl->gpu = _impl->renderer != nullptr;
-    if (!_impl->renderer) _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!_impl->renderer) {
+        // The window's surface in the display's own memory: SDL would otherwise show it through a GL texture,
+        // drawn by the very software GL this path is there to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _impl->renderer.reset(SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!_impl->renderer) throw BackendError(std::string("no renderer works on this display: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_impl->renderer.get(), &info);
-    _impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // A frame drawn on the window's surface is shown without the renderer's present, which is what waits for the
+    // display (or, for a software renderer, pretends to): that loop paces itself.
+    _impl->vsync = _impl->gpu && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     _impl->cache = std::make_unique<TextureCache>(
         _impl->renderer.get(), fonts, [impl = _impl.get()](const std::string& line) { impl->Report(line); },
         !_impl->gpu);

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -167,6 +168,46 @@ TEST(PlayerBot, TapsTheFailurePanelsRetryAndWinsTheLevelThen) {
     EXPECT_TRUE(g.World().GetLog().Contains("[Autoplay] level 1 failed; playing it again"));
     EXPECT_EQ(g.LevelEvents(), (std::vector<std::string>{"LevelStarted 1 1", "LevelFailed 1 1", "LevelStarted 1 2",
                                                          "LevelCompleted 1 2"}));
+}
+
+TEST(PlayerBot, AScreenThatDisagreesWithItsPlanIsAnErrorLineAndItPlansAgain) {
+    // The bot merges one pair of canoes; a finger it does not know of merges the other pair before its next look.
+    BotGame g(std::vector<testkit::DesignStage>{{"A1\tA1\t\nA1\tA1\t\n\t\t", "A3"}});
+    ASSERT_TRUE(g.StepUntilPlayable());
+    g.h->ExpectError("[Autoplay] level 1 stage 1: after drag 1 of the plan the screen disagrees with the rules");
+    bot::PlayerBot& player = g.StartBot(1);
+    const auto sailboats = [&](const bot::ScreenView& view) {
+        return std::count_if(view.items.begin(), view.items.end(), [](const bot::ScreenItem& item) {
+            return item.type == eMergeItemType::Ship && item.grade == 1;
+        });
+    };
+    ASSERT_TRUE(g.StepUntil(
+        [&] {
+            const bot::ScreenView view = g.Screen();
+            return view.GridAtRest() && sailboats(view) == 1;
+        },
+        600));
+    const bot::ScreenView view = g.Screen();
+    g.h->Drag(g.Item(view, eMergeItemType::Ship, 0, 0).rect.Center(),
+              g.Item(view, eMergeItemType::Ship, 0, 1).rect.Center());
+    ASSERT_TRUE(g.PlayOut(player, 2));
+    EXPECT_EQ(player.Failure(), "");
+    EXPECT_EQ(player.LevelsWon(), 1);
+    const auto& lines = g.World().GetLog().Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const engine::LogLine& line) {
+                                return line.text.find("the screen disagrees with the rules") != std::string::npos;
+                            }),
+              1);
+}
+
+TEST(PlayerBot, PlaysTenShippedLevelsWithItsPlanAgreeingWithTheScreenAtEveryStep) {
+    // Any disagreement is an error line, which fails the test.
+    BotGame g;
+    bot::PlayerBot& player = g.StartBot(10);
+    ASSERT_TRUE(g.PlayOut(player, 10)) << "won " << player.LevelsWon();
+    EXPECT_EQ(player.Failure(), "");
+    EXPECT_EQ(player.LevelsWon(), 10);
 }
 
 TEST(PlayerBot, GivesUpWithAClearMessageOnAStageThatCannotBeWon) {

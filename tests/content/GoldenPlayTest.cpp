@@ -22,7 +22,7 @@ namespace {
 // When such a change is made on purpose, run this test: it fails naming the new digest and writes the final
 // snapshot to build/<preset>/golden/first-level.json. Look at the snapshot (and at the pictures of
 // scripts/pictures) to see that the change is the one intended, then put the new digest in kDigest.
-constexpr uint64_t kDigest = 0xb962f831e39d865fULL;
+constexpr uint64_t kDigest = 0xb69a899d3992280dULL;
 constexpr uint64_t kSeed = 1;
 
 uint64_t Fnv1a64(const std::string& text) {

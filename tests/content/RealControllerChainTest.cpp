@@ -2,11 +2,14 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/DefineUserData.h"
+#include "common/SaturatingMath.h"
 #include "config/LevelDesignData.h"
 #include "content/GameContent.h"
 #include "content/LevelScene.h"
@@ -24,6 +27,7 @@
 #include "ui/VfxManager.h"
 #include "userdata/FileSystem.h"
 #include "userdata/SaveFile.h"
+#include "userdata/User.h"
 
 namespace {
 
@@ -48,7 +52,7 @@ std::shared_ptr<LevelDesignData> TwoHarbourLevels() {
 
 struct RealChain : chaintest::LevelChain {
     explicit RealChain(std::optional<std::filesystem::path> folder = std::nullopt)
-        : LevelChain(folder, TwoHarbourLevels()) {}
+        : LevelChain(std::move(folder), TwoHarbourLevels()) {}
 
     bool NewLevelPlayable(const engine::Ref<ingame::BrinvaleController>& previous) {
         return StepUntil([&] { return !previous && Playable(); });
@@ -264,6 +268,58 @@ TEST(ScreenChainOnTheRealController, WinsThenFailsAndRetriesWithTheTriesCountedA
     ASSERT_TRUE(c.NewLevelPlayable(third));
     EXPECT_EQ(c.Level()->LoopedLevel(), 1);
     EXPECT_EQ(c.w.GetSceneByName(flow::FlowTitle::kTitleSceneName), nullptr);
+}
+
+TEST(ScreenChainOnTheRealController, SavedValuesAtTheirLargestWinAndFailWithoutOverflowing) {
+    testkit::TempDir dir;
+    userdata::User saved;
+    // The largest level a save holds is read as it is; the counts past their bounds are read at their bounds.
+    saved.state.gameLevel = userdata::User::kMaxLevel - 1;
+    saved.state.token = std::numeric_limits<int64_t>::max();
+    saved.state.exp = std::numeric_limits<int64_t>::max();
+    saved.state.tryLevelCount = std::numeric_limits<int>::max();
+    userdata::SaveFile(std::make_shared<userdata::PosixFileSystem>(), dir.Path() / "user",
+                       Define::SaveFileSettings::User().password)
+        .WriteString(Define::UserData::MustBeNotRename::JsonKey, saved.ToJson());
+    RealChain c(dir.Path());
+    c.Start();
+    ASSERT_TRUE(c.StepUntil([&] { return c.Playable(); }));
+    const int level = c.Manager().UserData()->GameLv();
+    ASSERT_EQ(level, userdata::User::kMaxLevel - 1);
+
+    // A win onto the largest level there can be, whose looped level holds the shark: a failure and a retry.
+    engine::Ref<ingame::BrinvaleController> first = c.Level();
+    c.h.Drag(c.Cell(1, 1), c.RescueArea(), 4);
+    ASSERT_TRUE(c.StepUntil([&] { return c.w.FindObjectOfType<flow::ResultSceneBehaviour>() != nullptr; }));
+    c.h.StepSeconds(1.5);
+    engine::Transform* next = c.w.Find("SuccessResultUI")->GetTransform().Find("Card/NextButton");
+    ASSERT_NE(next, nullptr);
+    c.Press(*next->GetGameObject().GetComponent<engine::Button>());
+    ASSERT_TRUE(c.NewLevelPlayable(first));
+    // The boot reads the saved values into their sound ranges; whatever they are, a win moves one level up and
+    // no count wraps round.
+    EXPECT_EQ(c.Manager().UserData()->GameLv(), common::SaturatingAdd(level, 1));
+    EXPECT_GT(c.Manager().UserData()->Token(), 0) << "the reward never wraps round to a negative count";
+    EXPECT_GE(c.Manager().UserData()->Exp(), 0);
+
+    engine::Ref<ingame::BrinvaleController> second = c.Level();
+    c.h.Drag(c.Cell(1, 1), c.RescueArea(), 4);
+    ui::FailedResultUI* failedPanel = nullptr;
+    ASSERT_TRUE(c.StepUntil([&] {
+        failedPanel = c.w.FindObjectOfType<ui::FailedResultUI>();
+        return failedPanel && failedPanel->retryButton && failedPanel->retryButton->IsActiveAndEnabled();
+    }));
+    c.h.StepSeconds(0.5);
+    c.Press(*failedPanel->retryButton);
+    ASSERT_TRUE(c.NewLevelPlayable(second));
+    EXPECT_EQ(c.Manager().UserData()->GameLv(), common::SaturatingAdd(level, 1)) << "a retry keeps the level";
+    EXPECT_GE(c.Manager().UserData()->GetLevelTryNum(), 0);
+    for (const auto& e : c.AnalyticsEvents()) {
+        if (!e.contains("level")) continue;
+        EXPECT_GT(e["level"].get<int64_t>(), 0) << e;
+        EXPECT_GT(e["attempt"].get<int64_t>(), 0) << e;
+    }
+    EXPECT_GE(c.SavedPlayer()["state"]["gameLevel"].get<int64_t>(), level);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST(SaveNotices, AWriteThatFailsShowsInPlayIsRetriedAtTheNextSavePointAndThenGo
     EXPECT_EQ(Notices(c)["shown"], false);
 
     // The disk fills up; the player clears a stage.
-    c.h.ExpectError("[SAVE_ERROR] cannot write user.tmp: No space left on device");
+    // The temporary file of each write has a name of its own.
+    c.h.ExpectError("[SAVE_ERROR] cannot write user.tmp.");
     disk->full = true;
     c.Controller()->User->SetGameStage(1);
     c.h.Step(2);

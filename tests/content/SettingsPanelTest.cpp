@@ -20,6 +20,7 @@
 #include "tests/content/ChainFixture.h"
 #include "ui/FailedResultUI.h"
 #include "ui/OptionMenu.h"
+#include "ui/QuitOnEscape.h"
 #include "ui/SettingsPanel.h"
 #include "userdata/FileSystem.h"
 #include "userdata/SaveFile.h"
@@ -228,6 +229,14 @@ std::string FileBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
+// The player JSON a save file holds, or "" when it holds none.
+std::string SavedPlayerJson(const std::filesystem::path& path) {
+    userdata::SaveFile file(std::make_shared<userdata::PosixFileSystem>(), path,
+                            Define::SaveFileSettings::User().password);
+    const auto read = file.ReadString(Define::UserData::MustBeNotRename::JsonKey);
+    return read.status == userdata::eSaveReadStatus::Ok ? read.value : std::string();
+}
+
 TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideAndStartsLevelOne) {
     Chain c;
     c.Start();
@@ -243,8 +252,11 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     c.w.NotifyApplicationPause(false);
     const auto& settings = Define::SaveFileSettings::User();
     const std::filesystem::path savePath = c.dataDir / settings.path;
-    const std::string before = FileBytes(savePath);
     ASSERT_EQ(c.SavedPlayer()["state"]["token"], 25);
+    // Progress made since the pause is in the copy too (the frame's end writes it).
+    c.Manager().UserData()->AddToken(5);
+    c.h.Step();
+    const std::string before = FileBytes(savePath);
 
     c.Press(*title->GetSettingsButton());
     c.h.Step();
@@ -272,11 +284,11 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     for (const auto& entry : std::filesystem::directory_iterator(c.dataDir / "previous-players"))
         kept.push_back(entry.path());
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(FileBytes(kept[0]), before);
-    userdata::SaveFile backup(std::make_shared<userdata::PosixFileSystem>(), kept[0], settings.password);
-    const auto read = backup.ReadString(Define::UserData::MustBeNotRename::JsonKey);
-    ASSERT_EQ(read.status, userdata::eSaveReadStatus::Ok);
-    EXPECT_EQ(nlohmann::json::parse(read.value)["state"]["token"], 25) << "the backup is the previous player";
+    const std::string keptPlayer = SavedPlayerJson(kept[0]);
+    ASSERT_FALSE(keptPlayer.empty());
+    EXPECT_EQ(nlohmann::json::parse(keptPlayer)["state"]["token"], 30)
+        << "the copy is the previous player as it stood in memory";
+    const std::string keptBytes = FileBytes(kept[0]);
 
     // Starting over again makes a second copy and leaves the first as it was.
     c.h.StepSeconds(0.5);
@@ -289,16 +301,16 @@ TEST(SettingsPanel, StartOverFromTheTitleAsksFirstThenKeepsThePreviousSaveAsideA
     c.h.Step();
     ASSERT_TRUE(panel.IsOpen());
     c.Press(*panel.startOverButton);
-    const std::string newPlayer = FileBytes(savePath);
+    const std::string newPlayer = SavedPlayerJson(savePath);
     c.Press(*panel.confirmButton);
     ASSERT_TRUE(c.StepUntilLoaded("FixtureHarbour", 300));
     std::vector<std::string> copies;
     for (const auto& entry : std::filesystem::directory_iterator(c.dataDir / "previous-players"))
-        copies.push_back(FileBytes(entry.path()));
+        copies.push_back(SavedPlayerJson(entry.path()));
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(std::count(copies.begin(), copies.end(), before), 1) << "the first copy is not overwritten";
+    EXPECT_EQ(std::count(copies.begin(), copies.end(), keptPlayer), 1) << "the first copy is not overwritten";
     EXPECT_EQ(std::count(copies.begin(), copies.end(), newPlayer), 1);
-    EXPECT_EQ(FileBytes(kept[0]), before);
+    EXPECT_EQ(FileBytes(kept[0]), keptBytes);
 }
 
 TEST(EscapeKey, OpensAndClosesThePauseMenuAndClosesOnlyTheSettingsPanelAboveIt) {
@@ -328,15 +340,15 @@ TEST(EscapeKey, OpensAndClosesThePauseMenuAndClosesOnlyTheSettingsPanelAboveIt) 
     EXPECT_FALSE(menu.GetGameObject().ActiveSelf());
     EXPECT_TRUE(c.StepUntil([&] { return c.Playable(); })) << "the level plays on";
 
-    // Where the pause button cannot be pressed, Escape does not pause: here over the failure's panel.
+    // Where the pause button cannot be pressed, Escape does not pause: over the failure's panel it goes home.
     c.h.Drag(c.Cell(2, 1), c.RescueArea(), 4);
     ASSERT_TRUE(c.StepUntil([&] {
         const auto* failed = c.w.FindObjectOfType<ui::FailedResultUI>();
         return failed && failed->retryButton && failed->retryButton->IsActiveAndEnabled();
     }));
     c.h.Key(engine::eKey::Escape);
-    c.h.StepSeconds(0.5);
     EXPECT_FALSE(menu.GetGameObject().ActiveSelf()) << "no pause menu over the failure";
+    EXPECT_TRUE(c.StepUntil([&] { return c.FlowName() == "FlowTitle"; })) << "the title instead";
 }
 
 TEST(EscapeKey, OnTheTitleBacksOutOfTheStartOverQuestionThenClosesThePanel) {
@@ -350,7 +362,12 @@ TEST(EscapeKey, OnTheTitleBacksOutOfTheStartOverQuestionThenClosesThePanel) {
     ASSERT_NE(title, nullptr);
     c.h.StepSeconds(0.5);
     c.h.Key(engine::eKey::Escape);
-    EXPECT_EQ(c.FlowName(), "FlowTitle") << "Escape on the bare title does nothing";
+    EXPECT_EQ(c.FlowName(), "FlowTitle");
+    const auto* quit = c.w.FindObjectOfType<ui::QuitOnEscape>();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(quit->IsAsking()) << "Escape on the bare title asks whether to quit";
+    c.h.Key(engine::eKey::Escape);
+    EXPECT_FALSE(quit->IsAsking()) << "and again keeps playing";
 
     c.Press(*title->GetSettingsButton());
     c.h.Step();

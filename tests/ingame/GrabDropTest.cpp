@@ -167,16 +167,20 @@ TEST(Snapshot, TheControllerDescribesTheLevelAndTheHeldItem) {
                                       {"gameLevel", 4},
                                       {"gameStage", 0},
                                       {"step", "Playing"},
+                                      {"phase", "Dragging"},
+                                      {"paused", false},
                                       {"interactable", true},
                                       {"pause", false},
                                       {"canOpenPause", true},
                                       {"tutorialStep", -1},
                                       {"noWinLeft", false},
+                                      {"refused", nullptr},
                                       {"grabbed", {1, 0}}}));
     f.h.PointerUp(f.CellScreen(1, 0));
     fields = nlohmann::json::object();
     f.controller->Describe(fields);
     EXPECT_TRUE(fields["grabbed"].is_null());
+    EXPECT_EQ(fields["phase"], "Playing");
 }
 
 }  // namespace

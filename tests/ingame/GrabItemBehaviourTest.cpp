@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "ingame/CameraHitRay.h"
 #include "ingame/GrabItemBehaviour.h"
+#include "rules/StagePlay.h"
 #include "tests/ingame/GridFixture.h"
 
 namespace {
@@ -179,7 +181,7 @@ TEST(GrabItemBehaviour, CanMergeOnlyAnEqualDraggedItemIntoAStableOneBelowItsTopW
         int goalX;
         bool drag;
         eGrabItemState goalState;
-        bool goalCheck;
+        bool targetWaits;  // the stage has a target waiting for exactly the goal's item
         bool expected;
     } cases[] = {
         {"equal", 1, true, eGrabItemState::Stable, false, true},
@@ -187,7 +189,7 @@ TEST(GrabItemBehaviour, CanMergeOnlyAnEqualDraggedItemIntoAStableOneBelowItsTopW
         {"itself", 0, true, eGrabItemState::Stable, false, false},
         {"mover not dragged", 1, false, eGrabItemState::Stable, false, false},
         {"goal not stable", 1, true, eGrabItemState::MergeBack, false, false},
-        {"goal shows its check mark", 1, true, eGrabItemState::Stable, true, false},
+        {"a target waits for the goal", 1, true, eGrabItemState::Stable, true, false},
     };
     for (const Case& c : cases) {
         ItemScene s;
@@ -195,7 +197,13 @@ TEST(GrabItemBehaviour, CanMergeOnlyAnEqualDraggedItemIntoAStableOneBelowItsTopW
         if (c.drag) mover.SetState(eGrabItemState::Drag);
         GrabItemBehaviour& goal = s.Item(c.goalX, 0);
         if (c.goalX != 0) goal.SetState(c.goalState);
-        goal.SetActiveCheckMark(c.goalCheck);
+        if (c.targetWaits) {
+            // The rules decide: the goal's check mark picture alone is not what refuses the merge.
+            auto play = std::make_shared<StagePlay>(s.config);
+            play->puzzle.targets = {{goal.AsPuzzleItem().type, goal.AsPuzzleItem().grade}};
+            goal.AttachStagePlay(play);
+            goal.SetActiveCheckMark(false);
+        }
         EXPECT_EQ(goal.CanMerge(&mover), c.expected) << c.name;
         EXPECT_EQ(goal.CanRescue(&mover), c.drag && c.goalX == 1 && c.goalState == eGrabItemState::Stable) << c.name;
     }

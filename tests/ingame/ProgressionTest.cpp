@@ -150,19 +150,23 @@ TEST(Pause, PressingPauseWhileDraggingSendsTheItemHomeAndClosingResumesAtOnce) {
     EXPECT_EQ(f.controller->GrabObject(), item);
 }
 
-TEST(Pause, TheMenusRetryAndHomeButtonsAskTheScreenChain) {
-    LevelFixture::Options o;
-    o.levels = PlainLevels(2);
-    LevelFixture f(o);
-    f.Boot();
-    f.Click(*f.pauseButton);
-    f.Click(*f.optionMenu->retryButton);
-    f.Click(*f.optionMenu->homeButton);
-    EXPECT_EQ(f.retries, std::vector<bool>{false});
-    EXPECT_EQ(f.homes, std::vector<bool>{false});
+TEST(Pause, TheMenusRetryAndHomeButtonsAskTheScreenChainOnceAndTheFirstPressDecides) {
+    for (const bool retryFirst : {true, false}) {
+        SCOPED_TRACE(retryFirst ? "retry, then home" : "home, then retry");
+        LevelFixture::Options o;
+        o.levels = PlainLevels(2);
+        LevelFixture f(o);
+        f.Boot();
+        f.Click(*f.pauseButton);
+        f.Click(retryFirst ? *f.optionMenu->retryButton : *f.optionMenu->homeButton);
+        f.Click(retryFirst ? *f.optionMenu->homeButton : *f.optionMenu->retryButton);
+        f.Click(retryFirst ? *f.optionMenu->retryButton : *f.optionMenu->homeButton);
+        EXPECT_EQ(f.retries, retryFirst ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_EQ(f.homes, retryFirst ? std::vector<bool>{} : std::vector<bool>{false});
+    }
 }
 
-TEST(Pause, AMenuOpenedDuringAFailureStaysOpenAndClosingItDoesNotResumePlay) {
+TEST(Pause, AMenuOpenedDuringAFailureStaysOpenAndTheFailurePanelOpensWhenItCloses) {
     LevelFixture::Options o;
     o.levels = {{}, {{"S4\tA1\tA1", "A3"}}};
     o.gameLv = 1;
@@ -171,9 +175,10 @@ TEST(Pause, AMenuOpenedDuringAFailureStaysOpenAndClosingItDoesNotResumePlay) {
     f.DragCell(0, 0, f.RescueScreen());
     f.Click(*f.pauseButton);
     f.h.StepSeconds(2.3);
-    EXPECT_TRUE(f.failed->GetGameObject().ActiveSelf());
-    EXPECT_TRUE(f.optionMenu->GetGameObject().ActiveSelf()) << "the failure panel leaves the menu open";
+    EXPECT_TRUE(f.optionMenu->GetGameObject().ActiveSelf()) << "the failure does not close the menu";
+    EXPECT_FALSE(f.failed->GetGameObject().ActiveSelf()) << "one panel at a time";
     f.optionMenu->closeButton->Click();
+    EXPECT_TRUE(f.failed->GetGameObject().ActiveSelf());
     EXPECT_TRUE(f.controller->IsPause);
     EXPECT_FALSE(f.controller->IsInteractable());
     EXPECT_FALSE(f.pauseButton->GetGameObject().ActiveSelf());
@@ -181,7 +186,7 @@ TEST(Pause, AMenuOpenedDuringAFailureStaysOpenAndClosingItDoesNotResumePlay) {
     EXPECT_EQ(f.retries, std::vector<bool>{true});
 }
 
-TEST(Pause, ClosingTheMenuBetweenTwoStagesMakesTheControllerInteractableAtOnce) {
+TEST(Pause, ClosingTheMenuBetweenTwoStagesReturnsToTheClearPauseAndTheNextStagePlays) {
     LevelFixture::Options o;
     o.levels = {{}, LevelSpec(2, {"A2\tA1", "A2"})};
     o.gameLv = 1;
@@ -192,8 +197,13 @@ TEST(Pause, ClosingTheMenuBetweenTwoStagesMakesTheControllerInteractableAtOnce) 
     ASSERT_FALSE(f.controller->IsInteractable());
     f.Click(*f.pauseButton);
     f.Click(*f.optionMenu->closeButton);
-    EXPECT_TRUE(f.controller->IsInteractable());
+    EXPECT_TRUE(f.pauseButton->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(f.controller->IsInteractable()) << "the shrinking grid takes no grab";
+    f.h.PointerDown(f.CellScreen(1, 0));
+    EXPECT_EQ(f.controller->GrabObject(), nullptr);
+    f.h.PointerUp(f.CellScreen(1, 0));
     f.h.StepSeconds(3.2);
+    EXPECT_TRUE(f.controller->IsInteractable());
     EXPECT_EQ(f.user->GameStage(), 1);
     EXPECT_EQ(f.CellText(0, 0), "A2");
 }

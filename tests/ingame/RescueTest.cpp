@@ -95,10 +95,11 @@ TEST(StageClear, OverlappingFlightsClearTheStageOnceThenTheCameraPansAndTheNextG
     f.DragCell(1, 0, f.RescueScreen());
     ASSERT_EQ(f.Target(0, 1).balloonBehaviour->GetState(), eGrabItemState::MergeWait) << "both flights are in the air";
 
-    // The first flight lands while the second is still in the air: nothing is cleared yet.
+    // The first flight lands while the second is still in the air: nothing is cleared yet, but the stage is
+    // won with the last lift and its grid takes no more grabs.
     f.h.StepSeconds(0.15);
     ASSERT_EQ(f.Target(0, 0).balloonBehaviour->GetState(), eGrabItemState::Rescue);
-    EXPECT_TRUE(f.controller->IsInteractable());
+    EXPECT_FALSE(f.controller->IsInteractable());
     EXPECT_FALSE(f.controller->progress->IsComplete(0));
 
     f.StepUntil([&] { return f.Target(0, 1).balloonBehaviour->GetState() == eGrabItemState::Rescue; });
@@ -200,7 +201,7 @@ TEST(Failure, TheSharkTakesTheLastWaitingCharacterAndTheOthersLoseTheirBalloons)
 }
 
 TEST(Failure, ARescueLandingAfterAFailingDropClearsNothing) {
-    LevelFixture f(Level({{"A2\tS4", "A2"}}));
+    LevelFixture f(Level({{"A2\tS4\tA2", "A2\tA2"}}));
     f.Boot();
     f.DragCell(0, 0, f.RescueScreen());
     f.DragCell(1, 0, f.RescueScreen());
@@ -209,6 +210,19 @@ TEST(Failure, ARescueLandingAfterAFailingDropClearsNothing) {
     EXPECT_FALSE(f.success->GetGameObject().ActiveSelf());
     EXPECT_EQ(f.user->GameLv(), 1) << "a failed level is not won";
     EXPECT_FALSE(f.controller->progress->IsComplete(0));
+}
+
+TEST(Failure, AFailingItemDraggedWhileTheLastRescueFliesIsNotTakenAndTheLevelIsWonOnce) {
+    LevelFixture f(Level({{"A2\tS4", "A2"}}));
+    f.Boot();
+    f.DragCell(0, 0, f.RescueScreen());
+    f.DragCell(1, 0, f.RescueScreen());
+    EXPECT_EQ(f.controller->GrabObject(), nullptr);
+    f.h.StepSeconds(3.0);
+    EXPECT_FALSE(f.failed->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(f.success->GetGameObject().ActiveSelf());
+    EXPECT_EQ(f.user->GameLv(), 2) << "the won level is counted once";
+    EXPECT_TRUE(f.controller->progress->IsComplete(0));
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST_F(AppAutoplay, WinsTheLevelsAskedForExitsZeroAndItsRecordingReplaysWithoutT
     EXPECT_EQ(replayed.Out().find("[Autoplay]"), std::string::npos);
     EXPECT_EQ(ReadFile(_dir.Path() / "replay.json"), ReadFile(_dir.Path() / "bot.json"));
     EXPECT_EQ(ReadFile(replayData / "analytics.jsonl"), ReadFile(botData / "analytics.jsonl"));
-    EXPECT_NE(ReadFile(botData / "analytics.jsonl").find(R"({"event":"LevelCompleted","level":1,"attempt":1})"),
+    // The bot plays at par: three stars and what they pay.
+    EXPECT_NE(ReadFile(botData / "analytics.jsonl")
+                  .find(R"({"event":"LevelCompleted","level":1,"attempt":1,"stars":3,"coins":25,"exp":36,)"),
               std::string::npos);
     EXPECT_EQ(SavedPlayer(replayData), SavedPlayer(botData));
     EXPECT_NE(SavedPlayer(botData).find(R"("gameLevel":1,)"), std::string::npos) << SavedPlayer(botData);

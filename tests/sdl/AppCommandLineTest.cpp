@@ -1,9 +1,13 @@
 // The brinvale program's command line, run as a player or a CI job would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "engine/sdl/PngFile.h"
@@ -48,7 +52,8 @@ TEST_F(AppCommandLine, HelpListsEveryFlagAndTheScriptFormat) {
          {"--headless",   "--frames",          "--seconds",          "--fixed-dt",   "--seed",   "--data-dir",
           "--screenshot", "--screenshot-dir",  "--screenshot-every", "--script",     "--log",    "--font",
           "--emoji-font", "--dump-scene",      "--dump-dir",         "--dump-every", "--record", "--assets",
-          "--autoplay",   "--autoplay-levels", "--levels",           "--watch",      "--level",  "--stage"})
+          "--autoplay",   "--autoplay-levels", "--levels",           "--watch",      "--level",  "--stage",
+          "--renderer"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(help.find("FRAME down|move|up X Y"), std::string::npos);
 }
@@ -132,6 +137,7 @@ TEST_F(AppCommandLine, BadInputIsOneLineAndANonZeroExit) {
          2,
          "missing.txt: cannot be read"},
         {{"--headless", "--bogus"}, 2, "--bogus"},
+        {{"--headless", "--frames", "2", "--renderer", "vulkan"}, 2, "--renderer"},
         {{"--headless", "--frames", "2", "--seconds", "1"}, 2, "excludes"},
         {{"--headless", "--screenshot-dir", _dir.Path().string()}, 2, "--screenshot-every"},
         {{"--headless", "--frames", "2", "--font", "/nonexistent/font.ttf"}, 1, "'/nonexistent/font.ttf'"},
@@ -181,19 +187,58 @@ TEST_F(AppCommandLine, AnotherAssetFolderPlaysAndItsMalformedAssetShowsOnScreenA
     }
 }
 
-TEST_F(AppCommandLine, TerminationSignalEndsAnEndlessHeadlessRunCleanly) {
-    for (int signal : {SIGTERM, SIGINT}) {
+// How many times the player was written, by the log the run kept.
+int SavesLogged(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    int saves = 0;
+    for (std::string line; std::getline(in, line);) saves += line.starts_with("[SAVE_JSON]") ? 1 : 0;
+    return saves;
+}
+
+// Waits until the run has drawn frame `n` into `frames`; a loaded machine running the sanitizer build may take
+// long, so only a run that stopped drawing waits out the minute.
+bool DrewFrame(const std::filesystem::path& frames, int n) {
+    const std::string name = "frame-" + std::string(6 - std::to_string(n).size(), '0') + std::to_string(n) + ".png";
+    for (int i = 0; i < 6000 && !std::filesystem::exists(frames / name); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return std::filesystem::exists(frames / name);
+}
+
+TEST_F(AppCommandLine, TerminationSignalEndsAnEndlessHeadlessRunCleanlyAndSavesFirst) {
+    // SIGHUP comes when the terminal closes; a SIGPIPE sent from outside asks the same.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
         // Frames written to a folder show that the loop runs (its signal handlers are in place by then).
         const auto frames = _dir.Path() / ("frames-" + std::to_string(signal));
-        AppProcess app(
-            {"--headless", "--screenshot-dir", frames.string(), "--screenshot-every", "1", "--data-dir", DataDir()});
+        const auto log = _dir.Path() / ("log-" + std::to_string(signal));
+        AppProcess app({"--headless", "--screenshot-dir", frames.string(), "--screenshot-every", "1", "--data-dir",
+                        DataDir(), "--log", log.string()});
         ASSERT_TRUE(app.Started());
-        for (int i = 0; i < 1000 && !std::filesystem::exists(frames / "frame-000002.png"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(std::filesystem::exists(frames / "frame-000002.png")) << app.Err();
+        ASSERT_TRUE(DrewFrame(frames, 2)) << app.Err();
+        const int savedBefore = SavesLogged(log);
         app.Signal(signal);
         EXPECT_EQ(app.Wait(), 0) << "signal " << signal << ": " << app.Err();
+        EXPECT_GT(SavesLogged(log), savedBefore) << "signal " << signal << ": the quit path saves the player";
     }
+}
+
+TEST_F(AppCommandLine, AClosedLogPipeNeverEndsTheGame) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const auto frames = _dir.Path() / "frames";
+    const auto log = _dir.Path() / "log";
+    AppProcess app({"--headless", "--screenshot-dir", frames.string(), "--screenshot-every", "1", "--data-dir",
+                    DataDir(), "--log", log.string()},
+                   {}, ends[1]);
+    ::close(ends[1]);
+    // Whoever read the game's output has gone: every line it prints from now on meets a closed pipe.
+    ::close(ends[0]);
+    ASSERT_TRUE(app.Started());
+    ASSERT_TRUE(DrewFrame(frames, 2)) << app.Err();
+    ASSERT_TRUE(DrewFrame(frames, 60)) << "the game goes on: " << app.Err();
+    const int savedBefore = SavesLogged(log);
+    app.Signal(SIGTERM);
+    EXPECT_EQ(app.Wait(), 0) << app.Err();
+    EXPECT_GT(SavesLogged(log), savedBefore);
 }
 
 }  // namespace

@@ -37,11 +37,11 @@ std::filesystem::path AppPath() {
     return std::filesystem::exists(app, ec) ? app : std::filesystem::path{};
 }
 
-AppProcess::AppProcess(const std::vector<std::string>& arguments, const Environment& environment)
-    : AppProcess(AppPath(), arguments, environment) {}
+AppProcess::AppProcess(const std::vector<std::string>& arguments, const Environment& environment, int standardOutput)
+    : AppProcess(AppPath(), arguments, environment, standardOutput) {}
 
 AppProcess::AppProcess(const std::filesystem::path& app, const std::vector<std::string>& arguments,
-                       const Environment& environment) {
+                       const Environment& environment, int standardOutput) {
     if (app.empty()) return;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -62,7 +62,10 @@ AppProcess::AppProcess(const std::filesystem::path& app, const std::vector<std::
     const std::string err = (_capture.Path() / "err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (standardOutput >= 0)
+        posix_spawn_file_actions_adddup2(&actions, standardOutput, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     if (posix_spawn(&pid, app.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) _pid = pid;

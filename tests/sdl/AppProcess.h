@@ -21,10 +21,11 @@ public:
     // Environment changes: a value sets the variable, nullopt removes it.
     using Environment = std::map<std::string, std::optional<std::string>>;
 
-    AppProcess(const std::vector<std::string>& arguments, const Environment& environment = {});
+    // The child's standard output goes to `standardOutput` when one is given, else to a file read by Out().
+    AppProcess(const std::vector<std::string>& arguments, const Environment& environment = {}, int standardOutput = -1);
     // Another program (an installed copy, a tool), with the same capture.
     AppProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-               const Environment& environment = {});
+               const Environment& environment = {}, int standardOutput = -1);
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;

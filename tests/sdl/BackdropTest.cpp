@@ -71,3 +71,38 @@ TEST(Backdrop, AGradientSkyIsDrawnFromItsColoursAndKeepsNoPicture) {
     EXPECT_TRUE(ColorNear(PixelAtReference(shot, {100, 960}), {255, 0, 0})) << "the clear beside a moved sky";
     EXPECT_EQ(renderer.CachedTextureCount(), 0u);
 }
+
+// An opaque fill over the whole screen (a fade's cover) hides what is under it: that is neither drawn nor made
+// into pictures, however it changes, and shows again, drawn under the cover, once the cover lets it through.
+TEST(Backdrop, NothingUnderAnOpaqueCoverIsDrawnOrMadeIntoPictures) {
+    testkit::Harness h;
+    World& world = h.World();
+    world.RegisterScene("Covered", [](World&, engine::Scene&) {});
+    world.LoadScene("Covered");
+    sdltest::AddCamera(world, "Main Camera", {0, 0}, {1, 0, 0, 1});
+    SpriteRenderer& tile = sdltest::AddSprite(world, "Tile", sdltest::Square({0, 1, 0, 1}), {0, 0, 0}, {2, 2});
+    Canvas& canvas = sdltest::AddOverlayCanvas(world, "Cover", 10);
+    Image& cover = sdltest::AddImage(world, "Fade", canvas.GetTransform(), {0, 0, 1080, 1920}, {0, 0, 1, 1});
+    sdl::OffscreenRenderer renderer(1080, 1920, sdltest::Fonts());
+    const auto frame = [&] {
+        h.Step();
+        renderer.Draw(world);
+        renderer.Draw(world);  // the picture at its own size, should the first draw have stretched another one
+        return renderer.Pixels();
+    };
+    sdl::PixelImage shot = frame();
+    EXPECT_TRUE(ColorNear(PixelAtReference(shot, {540, 960}), {0, 0, 255})) << "the cover over the tile";
+    EXPECT_TRUE(ColorNear(PixelAtReference(shot, {100, 100}), {0, 0, 255})) << "the cover over the clear";
+    EXPECT_EQ(renderer.CachedTextureCount(), 0u);
+
+    tile.GetTransform().SetPosition({1, 1, 0});
+    shot = frame();
+    EXPECT_TRUE(ColorNear(PixelAtReference(shot, {732, 1152}), {0, 0, 255})) << "the moved tile still covered";
+    EXPECT_EQ(renderer.CachedTextureCount(), 0u);
+
+    cover.color = {0, 0, 1, 0.5f};
+    shot = frame();
+    EXPECT_TRUE(ColorNear(PixelAtReference(shot, {732, 1152}), {0, 128, 128}, 4)) << "the tile through the cover";
+    EXPECT_TRUE(ColorNear(PixelAtReference(shot, {100, 100}), {128, 0, 128}, 4)) << "the clear through the cover";
+    EXPECT_GT(renderer.CachedTextureCount(), 0u);
+}

@@ -1,5 +1,6 @@
 // Drawing only what changed since the last frame gives the same picture as drawing every frame whole: the real
 // game played by hand on its first level and by the player bot, drawn both ways side by side, frame by frame.
+#include <SDL2/SDL.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "content/GameContent.h"
 #include "engine/Snapshot.h"
 #include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/WindowScreen.h"
 #include "tests/sdl/SceneKit.h"
 #include "tests/testkit/Harness.h"
 
@@ -143,6 +145,73 @@ TEST(PartialRedraw, TheBotsFirstLevelLooksAsIfDrawnWholeEveryFrame) {
     ASSERT_TRUE(g.StepUntil([&] { return player.Finished(); }, 3600)) << "won " << player.LevelsWon();
     EXPECT_EQ(player.Failure(), "");
     EXPECT_GT(g.screens.PartialFrames(), g.screens.Drawn() / 3) << "of " << g.screens.Drawn() << " drawn";
+}
+
+// A window drawing in software on its own surface shows, frame by frame, what a full redraw of the same state
+// draws: the level played as above, seen in the window's own memory.
+TEST(PartialRedraw, AWindowShowsWhatAFullRedrawDraws) {
+    sdltest::UseOffscreenWindows();
+    testkit::TempDir data;
+    testkit::Harness h{engine::WorldOptions{.dataDir = data.Path(),
+                                            .assetRoot = content::DefaultAssetRoot(),
+                                            .fallbackAssetRoot = content::ShippedAssetRoot()}};
+    content::RegisterContent(h.World());
+    content::StartGame(h.World());
+    engine::sdl::WindowScreen window(sdltest::kTestWindow, "Brinvale", sdltest::Fonts(),
+                                     engine::sdl::eRendererChoice::Software);
+    ASSERT_FALSE(window.OnGpu());
+    // No present waits for the display on this path, so the run loop must pace it.
+    EXPECT_FALSE(window.WaitsForRefresh());
+    engine::sdl::OffscreenRenderer whole(kWidth, kHeight, sdltest::Fonts());
+    whole.SetPartialRedraw(false);
+    int compared = 0;
+    const auto step = [&](int64_t frame) {
+        h.Step();
+        const bool drawn = window.Draw(h.World());
+        ASSERT_EQ(drawn, whole.Draw(h.World())) << "frame " << frame;
+        if (!drawn) return;
+        SDL_Window* open = nullptr;
+        for (Uint32 id = 1; id < 1000 && !open; ++id) open = SDL_GetWindowFromID(id);
+        ASSERT_NE(open, nullptr);
+        SDL_Surface* shown = SDL_GetWindowSurface(open);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->w, kWidth);
+        const engine::sdl::PixelImage b = whole.Pixels();
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) +
+                                                                static_cast<ptrdiff_t>(y) * shown->pitch);
+            for (int x = 0; x < kWidth; ++x) {
+                Uint8 r = 0, g = 0, bl = 0;
+                SDL_GetRGB(row[x], shown->format, &r, &g, &bl);
+                const uint32_t rgb = (uint32_t{r} << 16) | (uint32_t{g} << 8) | bl;
+                if (rgb != (b.At(x, y) & 0xFFFFFFu))
+                    FAIL() << fmt::format("frame {}: pixel ({}, {}) is {:06x} in the window, {:06x} drawn whole", frame,
+                                          x, y, rgb, b.At(x, y) & 0xFFFFFFu);
+            }
+        }
+        ++compared;
+    };
+    int64_t frame = 0;
+    for (; frame < 900 && !::testing::Test::HasFatalFailure(); ++frame) {
+        const bot::ScreenView view = bot::ScreenView::Read(engine::Snapshot::Take(h.World()));
+        if (view.playing && view.fade <= 0.0f && view.panel == bot::ePanel::None && view.GridAtRest()) break;
+        step(frame);
+    }
+    const bot::ScreenView start = bot::ScreenView::Read(engine::Snapshot::Take(h.World()));
+    ASSERT_FALSE(start.items.empty());
+    auto& input = h.World().System<engine::Input>();
+    const glm::vec2 from = start.items[0].rect.Center();
+    input.QueuePointer(engine::ePointerAction::Down, from);
+    step(++frame);
+    for (int i = 1; i <= 40 && !::testing::Test::HasFatalFailure(); ++i) {
+        const float angle = 0.15f * static_cast<float>(i);
+        input.QueuePointer(engine::ePointerAction::Move,
+                           from + 150.0f * glm::vec2(std::sin(angle), 1 - std::cos(angle)));
+        step(++frame);
+    }
+    input.QueuePointer(engine::ePointerAction::Up, from + glm::vec2(0, 300));
+    for (int i = 0; i < 60 && !::testing::Test::HasFatalFailure(); ++i) step(++frame);
+    EXPECT_GT(compared, 60);
 }
 
 }  // namespace

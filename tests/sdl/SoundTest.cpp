@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bot/PlayerBot.h"
+#include "content/GameContent.h"
 #include "content/SoundClips.h"
 #include "engine/Audio.h"
 #include "engine/sdl/SoundDevice.h"
 #include "tests/testkit/Harness.h"
+#include "ui/SoundManager.h"
 
 namespace {
 
@@ -17,30 +20,36 @@ using namespace engine;
 // Sign changes a second: a rough measure of the pitch a clip is heard at.
 double CrossingsPerSecond(const AudioClip& clip) {
     int crossings = 0;
-    for (size_t i = 1; i < clip.samples.size(); ++i)
-        if ((clip.samples[i - 1] < 0) != (clip.samples[i] < 0)) ++crossings;
+    const std::vector<float>& samples = clip.Samples();
+    for (size_t i = 1; i < samples.size(); ++i)
+        if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
     return crossings / clip.Length();
 }
 
-TEST(SoundClips, SixShortCleanClipsInTheKindsOrder) {
+TEST(SoundClips, OneShortCleanClipPerKindInTheKindsOrder) {
     const auto clips = content::SynthesizeSoundClips();
     const std::vector<std::string> names{"Merged",          "Rescued",       "ThrowDontNeedItem",
-                                         "ClearAllSmallLv", "FailedSmallLv", "ClearResultOpen"};
+                                         "ClearAllSmallLv", "FailedSmallLv", "ClearResultOpen",
+                                         "ButtonClick",     "CoinCount",     "RankUp"};
     ASSERT_EQ(clips.size(), names.size());
     for (size_t i = 0; i < clips.size(); ++i) {
         const AudioClip& c = *clips[i];
         EXPECT_EQ(c.name, names[i]);
         EXPECT_EQ(c.sampleRate, 44100);
-        EXPECT_GT(c.Length(), 0.1) << c.name;
+        // A click is the one sound shorter than a tenth of a second.
+        EXPECT_GT(c.Length(), c.name == "ButtonClick" ? 0.03 : 0.1) << c.name;
         EXPECT_LT(c.Length(), 1.2) << c.name;
+        EXPECT_FALSE(c.Made()) << c.name << " was made before anything asked for its samples";
+        const std::vector<float>& samples = c.Samples();
+        EXPECT_EQ(samples.size(), c.SampleCount()) << c.name;
         float peak = 0;
-        for (float s : c.samples) peak = std::max(peak, std::abs(s));
+        for (float s : samples) peak = std::max(peak, std::abs(s));
         // Audible, with headroom for overlapping plays.
         EXPECT_GT(peak, 0.3f) << c.name;
         EXPECT_LE(peak, 0.65f) << c.name;
         // Starts and ends in silence, so that no play clicks.
-        EXPECT_LT(std::abs(c.samples.front()), 0.01f) << c.name;
-        EXPECT_LT(std::abs(c.samples.back()), 0.01f) << c.name;
+        EXPECT_LT(std::abs(samples.front()), 0.01f) << c.name;
+        EXPECT_LT(std::abs(samples.back()), 0.01f) << c.name;
     }
 }
 
@@ -82,6 +91,28 @@ TEST_P(SoundDeviceTest, PlaysAreRecordedWhetherOrNotADeviceOpens) {
     // The device is gone; plays still record.
     world.System<AudioOutput>().Play(*clips[2], 1.0f, 1.0f);
     EXPECT_EQ(world.System<AudioOutput>().Played().size(), 3u);
+    // Only a device that sounds a clip makes its samples.
+    EXPECT_EQ(clips[1]->Made(), device);
+    EXPECT_FALSE(clips[2]->Made());
+}
+
+// A headless game is silent: its sounds are recorded as they play, and none of them is ever synthesized.
+TEST(SoundClips, AHeadlessGameThatPlaysSoundsNeverMakesThem) {
+    testkit::TempDir data;
+    testkit::Harness h(engine::WorldOptions{.dataDir = data.Path(),
+                                            .assetRoot = content::DefaultAssetRoot(),
+                                            .fallbackAssetRoot = content::ShippedAssetRoot()});
+    content::RegisterContent(h.World());
+    content::StartGame(h.World());
+    bot::PlayerBot& player = h.World().System<bot::PlayerBot>();
+    player.Start({.levels = 1});
+    for (int frame = 0; frame < 3600 && !player.Finished(); ++frame) h.Step();
+    ASSERT_EQ(player.LevelsWon(), 1) << player.Failure();
+    EXPECT_FALSE(h.World().System<AudioOutput>().Played().empty());
+    const auto* sound = h.World().FindObjectOfType<ui::SoundManager>();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->seClips.size(), content::SynthesizeSoundClips(44100).size());
+    for (const auto& clip : sound->seClips) EXPECT_FALSE(clip->Made()) << clip->name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SoundDeviceTest, ::testing::Values("dummy", "no-such-driver"));

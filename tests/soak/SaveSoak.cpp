@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "engine/World.h"
+#include "tests/testkit/Files.h"
 #include "tests/testkit/Harness.h"
 #include "tests/userdata/PowerCutFileSystem.h"
 #include "tests/userdata/SavingLoop.h"
@@ -96,7 +97,7 @@ void RandomKills(int kills) {
         ::close(pipeEnds[0]);
         if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
             Fail("kill " + std::to_string(kill) + ": the saving run ended by itself, status " + std::to_string(status));
-        if (std::filesystem::exists(dir.Path() / "user.tmp")) ++cutMidWrite;
+        if (testkit::CountTemporaries(dir.Path() / "user") > 0) ++cutMidWrite;
         const int64_t loaded = LoadedToken(dir.Path());
         if (loaded != lastReported && loaded != lastReported + 1)
             Fail("kill " + std::to_string(kill) + ": loaded " + std::to_string(loaded) + " after save " +

@@ -385,7 +385,19 @@ INSTANTIATE_TEST_SUITE_P(
                                                     "1\0",
                                                     6)},
                          {"stage1.targets.tsv", "A1"}},
-                        "stage1.tsv: saved as UTF-16; save it as UTF-8"}),
+                        "stage1.tsv: saved as UTF-16; save it as UTF-8"},
+        SourceErrorCase{"GridWiderThanTheGamePlays",
+                        kOneStageLevel,
+                        {{"stage1.tsv", "A1\tA1\tA1\tA1\tA1\tA1\tA1"}, {"stage1.targets.tsv", "A2"}},
+                        "stage1.tsv: a grid of 7 columns by 1 rows; a stage holds at most 6 x 6"},
+        SourceErrorCase{"GradeZero",
+                        kOneStageLevel,
+                        {{"stage1.tsv", "A1\tA0"}, {"stage1.targets.tsv", "A2"}},
+                        "stage1.tsv: row 1 column 2: \"A0\" does not write a grade from 1 to 256"},
+        SourceErrorCase{"TargetPastTheLargestNumber",
+                        kOneStageLevel,
+                        {{"stage1.tsv", "A1\tA1"}, {"stage1.targets.tsv", "A2147483648"}},
+                        "stage1.targets.tsv: target 1: \"A2147483648\" does not write a grade from 1 to 256"}),
     [](const testing::TestParamInfo<SourceErrorCase>& c) { return std::string(c.param.name); });
 
 TEST_F(LevelsTool, EmptySourceFolderIsAnError) {

@@ -26,7 +26,7 @@ public:
     std::string Read(const std::filesystem::path& path) const override { return _disk.Read(path); }
     void Write(const std::filesystem::path& path, std::string_view bytes) override {
         if (onWrite) onWrite();
-        if (Failing("write " + path.filename().string())) {
+        if (Failing("write " + Name(path))) {
             // A disk that fills up mid-write leaves half a file.
             _disk.Write(path, bytes.substr(0, bytes.size() / 2));
             throw userdata::FileSystemError("injected: write failed");
@@ -34,21 +34,29 @@ public:
         _disk.Write(path, bytes);
     }
     void Flush(const std::filesystem::path& path) override {
-        const std::string name = std::filesystem::is_directory(path) ? "directory" : path.filename().string();
+        const std::string name = std::filesystem::is_directory(path) ? "directory" : Name(path);
         if (Failing("flush " + name)) throw userdata::FileSystemError("injected: flush failed");
         _disk.Flush(path);
     }
     void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        if (Failing("rename " + from.filename().string() + " " + to.filename().string()))
+        if (Failing("rename " + Name(from) + " " + Name(to)))
             throw userdata::FileSystemError("injected: rename failed");
         _disk.Rename(from, to);
     }
     void Remove(const std::filesystem::path& path) override {
-        if (Failing("remove " + path.filename().string())) throw userdata::FileSystemError("injected: remove failed");
+        if (Failing("remove " + Name(path))) throw userdata::FileSystemError("injected: remove failed");
         _disk.Remove(path);
     }
 
 private:
+    // A commit's temporary file has a name of its own each time ("user.tmp.XXXXXX"); steps name it "user.tmp".
+    static std::string Name(const std::filesystem::path& path) {
+        std::string name = path.filename().string();
+        if (const size_t at = name.find(".tmp.");
+            at != std::string::npos && name.size() == at + 11 && name.compare(at, std::string::npos, ".tmp.bak") != 0)
+            name.resize(at + 4);
+        return name;
+    }
     bool Failing(std::string step) {
         _steps.push_back(std::move(step));
         const int index = _count++;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/World.h"
+#include "tests/testkit/Files.h"
 #include "tests/testkit/Harness.h"
 #include "tests/userdata/SaveManagerFixture.h"
 #include "tests/userdata/SavingLoop.h"
@@ -83,7 +84,7 @@ TEST(SaveKill, ProcessKilledWhileSavingLeavesTheLastReportedSaveOrTheOneInFlight
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saving run ended by itself with status " << status << " at kill " << kill;
 
-        if (std::filesystem::exists(dir.Path() / "user.tmp")) ++cutMidWrite;
+        if (testkit::CountTemporaries(dir.Path() / "user") > 0) ++cutMidWrite;
         const int64_t loaded = LoadedToken(dir.Path());
         ASSERT_TRUE(loaded == lastReported || loaded == lastReported + 1)
             << "kill " << kill << ": loaded " << loaded << " after save " << lastReported << " was reported";

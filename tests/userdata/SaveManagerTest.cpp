@@ -90,12 +90,19 @@ TEST_F(SaveManager, LoadedPlayerLogsThroughTheWorld) {
     EXPECT_TRUE(world->GetLog().Contains("SetLevel:3"));
 }
 
-TEST_F(SaveManager, StaleTemporaryFileIsOverwritten) {
+TEST_F(SaveManager, StaleTemporaryFilesAreRemovedAtTheNextStartAndAPlantedLinkAmongThemIsNotFollowed) {
+    testkit::TempDir outside;
+    const auto victim = outside.Path() / "victim";
+    WriteBytes(victim, "not the game's");
     BootPlayer()->SetToken(6);
-    WriteBytes(dir.Path() / "user.tmp", std::string(5000, 'x'));
     manager->FlushAllBuffer();
-    EXPECT_EQ(SaveFiles(), std::set<std::string>{"user"});
+    WriteBytes(dir.Path() / "user.tmp", std::string(5000, 'x'));
+    WriteBytes(dir.Path() / "user.tmp.Ab12Cd", "half");
+    std::filesystem::create_symlink(victim, dir.Path() / "user.tmp.zZ9yY8");
+    Boot();
     EXPECT_EQ(LoadedToken(), 6);
+    EXPECT_EQ(SaveFiles(), std::set<std::string>{"user"});
+    EXPECT_EQ(ReadBytes(victim), "not the game's");
 }
 
 TEST_F(SaveManager, BackupLeftBetweenTheTwoRenamesIsLoadedAndPutBack) {
@@ -105,7 +112,7 @@ TEST_F(SaveManager, BackupLeftBetweenTheTwoRenamesIsLoadedAndPutBack) {
     WriteBytes(dir.Path() / "user.tmp", "half");
     Boot();
     EXPECT_EQ(LoadedToken(), 8);
-    EXPECT_EQ(SaveFiles(), (std::set<std::string>{"user", "user.tmp"}));
+    EXPECT_EQ(SaveFiles(), (std::set<std::string>{"user"})) << "the half-written copy is of no use";
 }
 
 TEST_F(SaveManager, DamagedFileFoundByAWriteIsSetAsideUnderTheNextFreeNameNotCarriedOver) {

@@ -72,15 +72,18 @@ TEST(User, ReservationsReplaceEachOtherAndResolveOnce) {
     EXPECT_EQ(user.GameLv(), 1);
 }
 
-TEST(User, SumsAreNotCheckedAndWrapAround) {
+TEST(User, SumsStopAtTheLargestValueInsteadOfWrappingAround) {
     User user;
     user.AddToken(-5);
     EXPECT_EQ(user.Token(), -5);
     user.SetToken(std::numeric_limits<int64_t>::max());
     user.AddToken(1);
+    EXPECT_EQ(user.Token(), std::numeric_limits<int64_t>::max());
+    user.SetToken(std::numeric_limits<int64_t>::min());
+    user.AddToken(-1);
     EXPECT_EQ(user.Token(), std::numeric_limits<int64_t>::min());
     user.SetGameLevel(std::numeric_limits<int>::max());
-    EXPECT_EQ(user.GetTrackingLevel(), std::numeric_limits<int>::min());
+    EXPECT_EQ(user.GetTrackingLevel(), std::numeric_limits<int>::max());
 }
 
 TEST(User, MigrationStampsThisBuildsVersion) {

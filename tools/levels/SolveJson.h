@@ -2,7 +2,7 @@
 // A stage's search result as `brinvale-levels solve` prints it, one JSON object per line.
 #include <nlohmann/json.hpp>
 
-#include "config/StageSolver.h"
+#include "rules/StageSolver.h"
 
 namespace levels {
 

@@ -1,6 +1,7 @@
 // brinvale-levels: the level designers' tool. Builds the level design asset from the level folders, checks a
 // built asset for what a designer must fix (a stage that cannot be won among it), shows one stage as the game
-// reads it, and solves stages: the fewest drags that win each one (config/StageSolver.h says how).
+// reads it, and solves stages: the fewest drags that win each one (rules/StageSolver.h says how), also written as
+// the par asset the game ships beside the levels.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
@@ -17,11 +18,13 @@
 #include "config/ItemConfig.h"
 #include "config/JsonFormatError.h"
 #include "config/LevelDesignData.h"
-#include "config/StagePuzzle.h"
-#include "config/StageSolver.h"
 #include "content/GameContent.h"
 #include "content/LevelThemes.h"
+#include "engine/Log.h"
 #include "engine/World.h"
+#include "rewards/LevelPar.h"
+#include "rules/StagePuzzle.h"
+#include "rules/StageSolver.h"
 #include "tools/levels/PrettyJson.h"
 #include "tools/levels/SolveJson.h"
 #include "tools/levels/StageJson.h"
@@ -131,6 +134,13 @@ int Solve(const std::string& file, std::optional<int> level, std::optional<int> 
     return incomplete == 0 ? 0 : 1;
 }
 
+int Par(const std::string& file, const std::string& output, const std::string& itemConfigFile) {
+    const LevelDesignData design = ReadDesign(file);
+    const ItemConfig items = ReadItemConfig(itemConfigFile);
+    levels::WriteFileReplacing(output, rewards::LevelPar::FromDesign(design, items).ToJson().dump() + "\n");
+    return 0;
+}
+
 int Show(const std::string& file, int level, int stage, const std::string& itemConfigFile) {
     const LevelDesignData design = ReadDesign(file);
     RequireStage(design, file, level, stage);
@@ -186,7 +196,12 @@ int main(int argc, char** argv) {
     solve->add_option("--level", solveLevel, "Only this level, from 1")->check(index)->type_name("L");
     solve->add_option("--stage", solveStage, "Only this stage of each level, from 1")->check(index)->type_name("S");
 
-    for (auto* command : {build, check, show, solve})
+    auto* par = app.add_subcommand(
+        "par", "Write the par asset (LevelPar.json): every stage's fewest winning drags, 0 for a stage with no win");
+    par->add_option("FILE", file, "Level design asset")->required()->type_name("FILE");
+    par->add_option("-o,--output", output, "Par asset to write")->required()->type_name("FILE");
+
+    for (auto* command : {build, check, show, solve, par})
         command->add_option("--item-config", itemConfig, "Item configuration (default: the game's own)")
             ->type_name("FILE");
 
@@ -203,20 +218,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (app.get_subcommands().empty()) {
-        std::cerr << "brinvale-levels: a command is required: build, check, show or solve (see --help)\n";
+        std::cerr << "brinvale-levels: a command is required: build, check, show, solve or par (see --help)\n";
         return 2;
     }
     try {
         if (build->parsed()) return Build(sourceDir, output, itemConfig);
         if (check->parsed()) return Check(file, itemConfig);
         if (solve->parsed()) return Solve(file, solveLevel, solveStage, itemConfig);
+        if (par->parsed()) return Par(file, output, itemConfig);
         return Show(file, level, stage, itemConfig);
     } catch (const levels::ToolError& e) {
         // FILE:ROW:COLUMN: first on the line, where editors look for it.
-        std::cerr << e.what() << '\n';
+        std::cerr << engine::Log::Printable(e.what()) << '\n';
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "brinvale-levels: " << e.what() << '\n';
+        std::cerr << "brinvale-levels: " << engine::Log::Printable(e.what()) << '\n';
         return 1;
     }
 }

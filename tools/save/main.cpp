@@ -29,12 +29,16 @@ int Show(const std::string& file, const std::string& password) {
         case userdata::eSaveReadStatus::Missing:
             return Fail(file, "no such file");
         case userdata::eSaveReadStatus::Unreadable:
+            return Fail(file, result.problem);
+        case userdata::eSaveReadStatus::Damaged:
             return Fail(file, "wrong password or damaged file");
         case userdata::eSaveReadStatus::NoEntry:
             return Fail(file, "no player entry");
         case userdata::eSaveReadStatus::Ok:
             break;
     }
+    // The game would go on from the backup; the file asked for is what is shown, or not.
+    if (result.fromBackup) return Fail(file, "wrong password or damaged file (its backup reads)");
     userdata::User user;
     std::string error;
     if (!user.FromJson(result.value, error)) return Fail(file, "malformed player JSON at " + error);

@@ -1,4 +1,4 @@
-#include "config/StageSolver.h"
+#include "rules/StageSolver.h"
 
 #include <algorithm>
 #include <limits>

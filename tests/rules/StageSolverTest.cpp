@@ -4,8 +4,8 @@
 #include <string>
 
 #include "config/ItemConfig.h"
-#include "config/StagePuzzle.h"
-#include "config/StageSolver.h"
+#include "rules/StagePuzzle.h"
+#include "rules/StageSolver.h"
 
 namespace {
 

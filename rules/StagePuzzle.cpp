@@ -1,4 +1,4 @@
-#include "config/StagePuzzle.h"
+#include "rules/StagePuzzle.h"
 
 StagePuzzle StagePuzzle::FromDesign(const LevelDesignData& design, const ItemConfig& items, int lv, int stage) {
     StagePuzzle puzzle(items);
@@ -24,8 +24,7 @@ StagePuzzle StagePuzzle::FromDesign(const LevelDesignData& design, const ItemCon
 bool StagePuzzle::ShowsCheckMark(const PuzzlePosition& position, const PuzzleItem& item) const {
     if (!position.marksShown || item.IsEmpty()) return false;
     for (size_t k = 0; k < targets.size(); ++k)
-        if (!(position.rescued & (1u << k)) && targets[k].type == item.type && targets[k].grade == item.grade)
-            return true;
+        if (!(position.rescued & (1u << k)) && Wants(targets[k], item)) return true;
     return false;
 }
 
@@ -56,8 +55,7 @@ bool StagePuzzle::IsFailing(const PuzzleItem& item) const {
 int StagePuzzle::RescuedTarget(const PuzzlePosition& position, const PuzzleItem& item) const {
     if (item.IsEmpty() || IsFailing(item)) return -1;
     for (size_t k = 0; k < targets.size(); ++k)
-        if (!(position.rescued & (1u << k)) && targets[k].type == item.type && targets[k].grade == item.grade)
-            return static_cast<int>(k);
+        if (!(position.rescued & (1u << k)) && Wants(targets[k], item)) return static_cast<int>(k);
     return -1;
 }
 

@@ -29,6 +29,9 @@ struct PuzzlePosition {
     bool marksShown = true;  // false until the first merge or rescue of the lesson's first stage
 };
 
+// A stage's rescue characters stand in one row in front of its background, one at each of its anchors.
+inline constexpr int kRescueRowCapacity = 4;
+
 enum class eDragOutcome { Nothing, Move, Merge, Rescue, Fail };
 
 // One drag of the player: an item from a cell, released on a cell or over the rescue area.
@@ -61,6 +64,10 @@ public:
     bool CanMerge(const PuzzlePosition& position, const PuzzleItem& mover, const PuzzleItem& goal) const;
     // The item fails the stage when released over the rescue area.
     bool IsFailing(const PuzzleItem& item) const;
+    // The target asks for exactly this item (type and grade).
+    static bool Wants(const PuzzleTarget& target, const PuzzleItem& item) {
+        return !item.IsEmpty() && target.type == item.type && target.grade == item.grade;
+    }
     // The target a release over the rescue area rescues, or -1 when the item is not taken (or fails).
     int RescuedTarget(const PuzzlePosition& position, const PuzzleItem& item) const;
     bool IsWon(const PuzzlePosition& position) const;

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "config/StagePuzzle.h"
+#include "rules/StagePuzzle.h"
 
 struct SolvedDrag {
     glm::ivec2 from{0, 0};

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "config/ItemConfig.h"
-#include "config/StagePuzzle.h"
-#include "config/StageSolver.h"
+#include "rules/StagePuzzle.h"
+#include "rules/StageSolver.h"
 
 namespace {
 
