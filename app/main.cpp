@@ -1,15 +1,21 @@
 // brinvale: plays the game in a window, or headless with a software renderer and no display.
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 
 #include "app/DataFolderLock.h"
 #include "app/QuitSignal.h"
 #include "bot/PlayerBot.h"
+#include "common/CommandLine.h"
 #include "common/PlayerNotices.h"
 #include "content/GameContent.h"
 #include "engine/World.h"
@@ -44,6 +50,30 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "brinvale-data";
 }
 
+// The window's place is kept in the preferences as "x y width height".
+constexpr const char* kWindowPlaceKey = "WindowPlace";
+
+// Read straight from the preferences file, before the world (which owns the preferences) exists; a file that
+// cannot be read is the world's to report.
+std::optional<engine::sdl::WindowPlace> RememberedWindowPlace(const std::filesystem::path& dataDir) {
+    std::ifstream in(dataDir / "prefs.json");
+    const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+    if (!prefs.is_object() || !prefs.contains(kWindowPlaceKey) || !prefs[kWindowPlaceKey].is_string())
+        return std::nullopt;
+    std::istringstream text(prefs[kWindowPlaceKey].get<std::string>());
+    engine::sdl::WindowPlace place;
+    if (!(text >> place.x >> place.y >> place.width >> place.height)) return std::nullopt;
+    return place;
+}
+
+void RememberWindowPlace(engine::World& world, const engine::sdl::Runner& runner) {
+    const auto place = runner.WindowPlacement();
+    if (!place) return;
+    world.GetPreferences().SetString(kWindowPlaceKey,
+                                     fmt::format("{} {} {} {}", place->x, place->y, place->width, place->height));
+    world.GetPreferences().Save();
+}
+
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "brinvale: %s\n", message.c_str());
     return code;
@@ -53,88 +83,131 @@ int Fail(int code, const std::string& message) {
 
 int main(int argc, char** argv) {
     CLI::App app{
-        "Brinvale - a merge-and-rescue puzzle game for phones, played here with the mouse as the finger.\n"
-        "Without --headless it opens a 540 x 960 portrait window (resizable)."};
+        "Brinvale - a merge-and-rescue puzzle game for phones, played here with the mouse as the finger. Without "
+        "--headless it opens a portrait window as large as the screen allows (F11 or Alt+Enter: full screen)."};
+    cli::UseStandardHelp(app, "brinvale");
     bool headless = false;
+    bool verbose = false;
     int64_t frames = 0;
     double seconds = 0;
     double fixedDt = 1.0 / 60.0;
     uint64_t seed = 1;
     std::string dataDir, logFile, screenshot, screenshotDir, scriptFile, font, emojiFont, dumpScene, dumpDir, record,
-        assetDir;
+        assetDir, gameDataDir;
     int64_t screenshotEvery = 0;
     int64_t dumpEvery = 0;
     bool autoplay = false;
     int autoplayLevels = 0;
     uint64_t monkeySeed = 0;
-    app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound");
-    auto* framesOpt =
-        app.add_option("--frames", frames, "Stop after N frames (default: run until quit)")->check(CLI::PositiveNumber);
-    app.add_option("--seconds", seconds, "Stop after S seconds of frame time (S / fixed-dt frames)")
-        ->check(CLI::PositiveNumber)
-        ->excludes(framesOpt);
+    const std::string play = "Play", testing = "Testing", tools = "Tools";
+
+    app.add_option("--data-dir", dataDir,
+                   "Folder for the save file, preferences and logs (default ~/.local/share/brinvale)")
+        ->type_name("DIR")
+        ->group(play);
+    app.add_option("--datadir", gameDataDir,
+                   "The game's own data, laid out as an installed share/brinvale (default: found beside the program)")
+        ->type_name("DIR")
+        ->check(cli::ExistingFolder())
+        ->group(play);
+    app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)")
+        ->type_name("FILE")
+        ->group(play);
+    app.add_option("--emoji-font", emojiFont,
+                   "Colour emoji font file (else BRINVALE_EMOJI_FONT, else Noto Color Emoji)")
+        ->type_name("FILE")
+        ->group(play);
+    app.add_flag("--verbose", verbose, "Print the game's log on standard output")->group(play);
+    app.add_option("--log", logFile, "Also append the log lines to FILE")->type_name("FILE")->group(play);
+
+    app.add_flag("--headless", headless, "Run without a display: software drawing offscreen, silent sound")
+        ->group(testing);
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames (default: run until quit)")
+                          ->type_name("N")
+                          ->check(cli::PositiveWholeNumber())
+                          ->group(testing);
+    app.add_option("--seconds", seconds, "Stop after S seconds of frame time (S / fixed-dt frames; not with --frames)")
+        ->type_name("S")
+        ->check(cli::PositiveNumber())
+        ->excludes(framesOpt)
+        ->group(testing);
     auto* dtOpt = app.add_option("--fixed-dt", fixedDt,
                                  "Seconds per frame (default 1/60; a window measures frame time unless given)")
-                      ->check(CLI::PositiveNumber);
+                      ->type_name("S")
+                      ->check(cli::PositiveNumber())
+                      ->group(testing);
     auto* seedOpt = app.add_option("--seed", seed,
-                                   "Seed of the world's random generator (default 1; the monkey's seed with --monkey)");
-    app.add_option("--data-dir", dataDir,
-                   "Folder for the save file, preferences and logs (default ~/.local/share/brinvale)");
-    app.add_option("--assets", assetDir,
-                   "Play the data assets of DIR (as BRINVALE_ASSETS does); assets it lacks come from the game's own")
-        ->check(CLI::ExistingDirectory);
-    app.add_option("--screenshot", screenshot, "Write the last frame to FILE as a 1080 x 1920 PNG");
+                                   "Seed of the world's random generator (default 1; the monkey's seed with --monkey)")
+                        ->type_name("N")
+                        ->group(testing);
+    app.add_option("--screenshot", screenshot, "Write the last frame to FILE as a 1080 x 1920 PNG")
+        ->type_name("FILE")
+        ->group(testing);
     auto* dirOpt =
-        app.add_option("--screenshot-dir", screenshotDir, "Write frames as PNGs into DIR (with --screenshot-every)");
+        app.add_option("--screenshot-dir", screenshotDir, "Write frames as PNGs into DIR (with --screenshot-every)")
+            ->type_name("DIR")
+            ->group(testing);
     auto* everyOpt =
         app.add_option("--screenshot-every", screenshotEvery, "Write every Nth frame into --screenshot-dir")
-            ->check(CLI::PositiveNumber);
+            ->type_name("N")
+            ->check(cli::PositiveWholeNumber())
+            ->group(testing);
     dirOpt->needs(everyOpt);
     everyOpt->needs(dirOpt);
-    app.add_option("--dump-scene", dumpScene, "Write a JSON snapshot of the scene to FILE after the last frame");
-    auto* dumpDirOpt = app.add_option("--dump-dir", dumpDir, "Write scene snapshots into DIR (with --dump-every)");
+    app.add_option("--dump-scene", dumpScene, "Write a JSON snapshot of the scene to FILE after the last frame")
+        ->type_name("FILE")
+        ->group(testing);
+    auto* dumpDirOpt = app.add_option("--dump-dir", dumpDir, "Write scene snapshots into DIR (with --dump-every)")
+                           ->type_name("DIR")
+                           ->group(testing);
     auto* dumpEveryOpt = app.add_option("--dump-every", dumpEvery, "Write every Nth frame's snapshot into --dump-dir")
-                             ->check(CLI::PositiveNumber);
+                             ->type_name("N")
+                             ->check(cli::PositiveWholeNumber())
+                             ->group(testing);
     dumpDirOpt->needs(dumpEveryOpt);
     dumpEveryOpt->needs(dumpDirOpt);
-    app.add_option("--record", record,
-                   "Write every pointer event and key press the game receives to FILE, as a script");
+    app.add_option("--record", record, "Write every pointer event and key press the game receives to FILE, as a script")
+        ->type_name("FILE")
+        ->group(testing);
     auto* scriptOpt =
-        app.add_option("--script", scriptFile, "Play pointer events and key presses from FILE (format below)");
+        app.add_option("--script", scriptFile, "Play pointer events and key presses from FILE (format below)")
+            ->type_name("FILE")
+            ->group(testing);
+
+    app.add_option("--assets", assetDir,
+                   "Play the data assets of DIR (as BRINVALE_ASSETS does); assets it lacks come from the game's own")
+        ->type_name("DIR")
+        ->check(cli::ExistingFolder())
+        ->group(tools);
     auto* autoplayOpt = app.add_flag("--autoplay", autoplay,
-                                     "Let the player bot play: it reads the screen, plans each stage with the "
-                                     "stage solver and plays by pointer events only")
-                            ->excludes(scriptOpt);
+                                     "Let the player bot play: it reads the screen, plans each stage with the stage "
+                                     "solver and plays by pointer events only (not with --script)")
+                            ->excludes(scriptOpt)
+                            ->group(tools);
     app.add_option("--autoplay-levels", autoplayLevels,
                    "With --autoplay: quit with status 0 once N levels are won (default: play until quit)")
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                int n = 0;
-                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-                if (ec != std::errc() || end != text.data() + text.size() || n < 1)
-                    return "'" + text + "' is not a number of levels (a whole number, 1 or more)";
-                return {};
-            },
-            "N"))
-        ->needs(autoplayOpt);
+        ->type_name("N")
+        ->check(cli::PositiveWholeNumber(std::numeric_limits<int>::max()))
+        ->needs(autoplayOpt)
+        ->group(tools);
     auto* monkeyOpt = app.add_option("--monkey", monkeySeed,
-                                     "Random play seeded by SEED, looking for faults (3000 frames unless --frames "
-                                     "or --seconds; the run starts at a level the seed picks when the data folder "
-                                     "is new); prints one 'monkey ...' summary line, exit status 4 on a fault")
+                                     "Random play seeded by SEED, looking for faults (3000 frames unless --frames or "
+                                     "--seconds; the run starts at a level the seed picks when the data folder is "
+                                     "new); prints one 'monkey ...' summary line, exit status 4 on a fault")
+                          ->type_name("SEED")
                           ->excludes(scriptOpt)
-                          ->excludes(autoplayOpt);
-    app.add_option("--log", logFile, "Also append log lines to FILE");
-    app.add_option("--font", font, "Text font file (else BRINVALE_FONT, else DejaVu Sans)");
-    app.add_option("--emoji-font", emojiFont,
-                   "Colour emoji font file (else BRINVALE_EMOJI_FONT, else Noto Color Emoji)");
+                          ->excludes(autoplayOpt)
+                          ->group(tools);
     app.footer(std::string("Script lines: ") + engine::sdl::PointerScript::kFormat +
-               ".\n  Example:  10 down 540 960   then   12 up 540 960   taps the screen's centre.\n"
-               "Exit status: 0 clean run, 1 failure while running (also progress that could not be saved), 2 bad "
-               "arguments or script, 3 no display, 4 the monkey found a fault, 5 another game plays on the data "
-               "folder.");
+               ".\nExample: 10 down 540 960 then 12 up 540 960 taps the screen's centre.\n"
+               "Exit status: 0 clean run, 1 failure while running (also a headless run that reported an asset "
+               "error, or progress that could not be saved), 2 bad arguments or script, 3 no display, 4 the monkey "
+               "found a fault, 5 another game plays on the data folder.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::string message = e.what();
@@ -193,18 +266,22 @@ int main(int argc, char** argv) {
     if (!logFile.empty() && !std::ofstream(logFile, std::ios::app))
         return Fail(kExitFailure, "the log file '" + logFile + "' cannot be opened for writing");
 
+    const content::GameData data = gameDataDir.empty() ? content::GameData::Find() : content::GameData::In(gameDataDir);
+    run.window.icon = data.icon;
     const std::filesystem::path dataFolder = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     app::DataFolderLock dataFolderLock;
     if (std::string busy; !dataFolderLock.Take(dataFolder, busy)) return Fail(kExitDataFolderBusy, busy);
-
+    run.window.place = RememberedWindowPlace(dataFolder);
     try {
         auto runner = std::make_unique<engine::sdl::Runner>(run);
         engine::WorldOptions options;
         options.dataDir = dataFolder;
-        options.assetRoot = assetDir.empty() ? content::DefaultAssetRoot() : std::filesystem::path(assetDir);
-        options.fallbackAssetRoot = content::ShippedAssetRoot();
+        options.assetRoot =
+            !assetDir.empty() ? std::filesystem::path(assetDir) : content::AssetRootFromEnvironment(data.assets);
+        options.fallbackAssetRoot = data.assets;
         options.seed = seed;
-        options.logSinks.push_back(engine::Log::StdoutSink());
+        // Standard output is the player's: the log goes there only when asked for; errors always reach standard error.
+        options.logSinks.push_back(verbose ? engine::Log::StdoutSink() : engine::Log::ErrorSink());
         if (!logFile.empty()) options.logSinks.push_back(engine::Log::FileSink(logFile));
 #ifdef __EMSCRIPTEN__
         options.dataWritten = &web::StoreDataFile;
@@ -228,6 +305,7 @@ int main(int argc, char** argv) {
         web::RunInBrowser(std::move(runner), std::move(world));
 #else
         runner->Run(*world);
+        RememberWindowPlace(*world, *runner);
         if (monkeyPlayer) {
             for (const std::string& finding : monkeyPlayer->Figures().findings)
                 std::printf("monkey finding: seed %llu %s\n", static_cast<unsigned long long>(monkeySeed),
@@ -237,6 +315,8 @@ int main(int argc, char** argv) {
         }
         // A bot that gave up has said why, in one line on the error channel.
         if (player && !player->Failure().empty()) return kExitFailure;
+        // A headless run is a check: an asset that could not be used fails it (the error is on standard error).
+        if (headless && !world->GetResources().AssetErrors().empty()) return kExitFailure;
         // Progress the last save could not store is gone with the run: the player has seen the notice, the
         // caller gets the status.
         if (const auto* notices = world->FindSystem<PlayerNotices>();

@@ -6,9 +6,23 @@
 
 namespace content {
 
+// The game's own data: its data assets and the window's icon. An installed program finds them beside itself
+// (../share/brinvale or ../share/games/brinvale, so that an installed tree can be moved); a program in a build
+// tree reads the source tree's.
+struct GameData {
+    std::filesystem::path assets;
+    std::filesystem::path icon;
+    // Beside the running program, else the source tree's.
+    static GameData Find();
+    // A folder laid out as an installed share/brinvale: assets/ and icon.png.
+    static GameData In(const std::filesystem::path& dir);
+};
+
 // The folder holding the data assets: BRINVALE_ASSETS when set, else the shipped ones.
 std::filesystem::path DefaultAssetRoot();
-// The game's own data assets (content/assets of the source tree); they fill in what another asset folder lacks.
+// BRINVALE_ASSETS when set, else `shipped`.
+std::filesystem::path AssetRootFromEnvironment(const std::filesystem::path& shipped);
+// The game's own data assets (GameData::Find()); they fill in what another asset folder lacks.
 std::filesystem::path ShippedAssetRoot();
 // Registers the game's physics layers and every scene builder and template of the game.
 void RegisterContent(engine::World& world);

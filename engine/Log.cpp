@@ -29,6 +29,15 @@ void Log::Write(eLogChannel channel, const std::string& text) {
     for (const auto& [id, sink] : _sinks) sink(line);
 }
 
+Log::Sink Log::ErrorSink() {
+    return [](const LogLine& line) {
+        if (line.channel != eLogChannel::Error) return;
+        std::fputs(line.text.c_str(), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    };
+}
+
 Log::Sink Log::StdoutSink() {
     return [](const LogLine& line) {
         std::FILE* out = line.channel == eLogChannel::Error ? stderr : stdout;

@@ -31,6 +31,8 @@ public:
 
     // Sinks writing to standard output / a file, for the app.
     static Sink StdoutSink();
+    // Only the error channel, to standard error.
+    static Sink ErrorSink();
     static Sink FileSink(const std::string& path);
 
 private:

@@ -1,7 +1,8 @@
 // The data folder: whatever the device identifier, preferences, analytics log and save files hold (any bytes,
 // or a folder in a file's place), the game starts without an exception; it ends with a usable device
 // identifier, preferences that are a JSON object, an event log of whole events holding this run's start,
-// and every damaged file's bytes kept; the player it saves is the one the next start loads.
+// and every damaged file's bytes kept (a damaged save under the first free "user.unreadable" name, never over an
+// earlier copy); the player it saves is the one the next start loads.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -103,6 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const bool kept = now == bytes || (i == 2 && now.starts_with(bytes)) ||
                               fuzz::ReadFile(dir / (std::string(kFiles[i]) + ".unreadable")) == bytes ||
                               fuzz::ReadFile(dir / (std::string(kFiles[i]) + ".unreadable.2")) == bytes;
+            FUZZ_CHECK(kept);
+        }
+        // A save that did not load is kept under a free name, and a copy kept before is never replaced.
+        if (!original(7).empty()) FUZZ_CHECK(fuzz::ReadFile(dir / "user.unreadable") == original(7));
+        if (!start.user && !original(3).empty()) {
+            bool kept = false;
+            for (const char* name : {"user.unreadable", "user.unreadable.2", "user.unreadable.3"})
+                kept = kept || fuzz::ReadFile(dir / name) == original(3);
             FUZZ_CHECK(kept);
         }
     }

@@ -5,6 +5,17 @@
 
 namespace engine::sdl {
 
+namespace {
+
+// Full screen at the desktop's own resolution, so that switching neither changes the display mode nor blanks it.
+void ToggleFullScreen(SDL_Window* window) {
+    if (!window) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace
+
 EventPump::EventPump(World& world) : _world(world) {
     // One pointer: touches are handled as touches and not repeated as mouse events, and the other way round.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -84,8 +95,14 @@ void EventPump::Apply(const void* sdlEvent, const PointerMapping& mapping) {
             break;
         case SDL_KEYDOWN:
             // Held keys repeat; a press counts once.
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 input.QueueKey(eKey::Escape);
+            } else if (e.key.keysym.sym == SDLK_F11 ||
+                       ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                        (e.key.keysym.mod & KMOD_ALT))) {
+                ToggleFullScreen(SDL_GetWindowFromID(e.key.windowID));
+            }
             break;
         case SDL_FINGERDOWN:
             if (!_fingerDown) {

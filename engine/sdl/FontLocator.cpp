@@ -1,9 +1,13 @@
 #include "engine/sdl/FontLocator.h"
 
-#include <array>
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace engine::sdl {
 
@@ -16,23 +20,37 @@ bool IsReadableFile(const std::filesystem::path& path) {
     return f != nullptr;
 }
 
-// Asks fontconfig for a family. The pattern is one of our fixed strings, never outside input. fc-match always
-// answers with some font, so the family it reports must be the one asked for.
+#ifdef __EMSCRIPTEN__
+// A page has no fontconfig; its fonts come with its files.
+std::filesystem::path Fontconfig(const std::string&, const std::string&) { return {}; }
+#else
+// Asks fontconfig's library for the best match of a pattern. It always answers with some font, so the family it
+// reports must be the one asked for.
 std::filesystem::path Fontconfig(const std::string& pattern, const std::string& family) {
-    const std::string command = "fc-match --format='%{family}\\n%{file}\\n' '" + pattern + "' 2>/dev/null";
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
-    if (!pipe) return {};
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get())) out += buffer.data();
-    const size_t newline = out.find('\n');
-    if (newline == std::string::npos) return {};
-    const std::string families = out.substr(0, newline);
-    std::string file = out.substr(newline + 1);
-    while (!file.empty() && (file.back() == '\n' || file.back() == '\r')) file.pop_back();
-    if (families.find(family) == std::string::npos) return {};
-    return file;
+    if (!FcInit()) return {};
+    // The game asks only while it starts, so fontconfig's configuration and caches go once it has answered; kept,
+    // they would stay allocated for the whole run.
+    const struct Release {
+        ~Release() { FcFini(); }
+    } release;
+    std::unique_ptr<FcPattern, void (*)(FcPattern*)> asked(
+        FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str())), &FcPatternDestroy);
+    if (!asked) return {};
+    FcConfigSubstitute(nullptr, asked.get(), FcMatchPattern);
+    FcDefaultSubstitute(asked.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, void (*)(FcPattern*)> match(FcFontMatch(nullptr, asked.get(), &result),
+                                                           &FcPatternDestroy);
+    if (!match || result != FcResultMatch) return {};
+    bool familyMatches = false;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (std::string(reinterpret_cast<const char*>(name)).find(family) != std::string::npos) familyMatches = true;
+    FcChar8* file = nullptr;
+    if (!familyMatches || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return {};
+    return std::filesystem::path(reinterpret_cast<const char*>(file));
 }
+#endif
 
 std::filesystem::path Find(const std::vector<std::filesystem::path>& candidates, bool useFontconfig,
                            const std::string& pattern, const std::string& family) {

@@ -230,8 +230,7 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {
         _offscreen =
             std::make_unique<OffscreenRenderer>(_options.headlessWidth, _options.headlessHeight, _options.fonts);
     else
-        _window =
-            std::make_unique<WindowScreen>(_options.windowWidth, _options.windowHeight, "Brinvale", _options.fonts);
+        _window = std::make_unique<WindowScreen>(_options.window, "Brinvale", _options.fonts);
     if (!_options.screenshotDir.empty() && _options.screenshotEvery > 0)
         PrepareFolder(_options.screenshotDir, "screenshot");
     if (!_options.dumpDir.empty() && _options.dumpEvery > 0) PrepareFolder(_options.dumpDir, "snapshot");
@@ -245,6 +244,8 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {
 }
 
 Runner::~Runner() = default;
+
+std::optional<WindowPlace> Runner::WindowPlacement() const { return _window ? _window->Place() : std::nullopt; }
 
 RunResult Runner::Run(World& world) {
     RunResult result;

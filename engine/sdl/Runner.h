@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/PointerScript.h"
+#include "engine/sdl/WindowScreen.h"
 
 namespace engine::sdl {
 
@@ -41,8 +42,8 @@ struct RunOptions {
     std::filesystem::path record;
     uint64_t seed = 1;
     FontPaths fonts;
-    int windowWidth = 540;
-    int windowHeight = 960;
+    // Where the window opens and its icon (WindowScreen.h).
+    WindowOpening window;
     int headlessWidth = 1080;
     int headlessHeight = 1920;
     // Polled every frame; true ends the run as a quit (SIGINT, SIGTERM).
@@ -99,6 +100,8 @@ public:
     RunResult Run(World& world);
     // The same run for a host that calls it frame by frame; the runner and the world outlive it.
     std::unique_ptr<SteppedRun> Begin(World& world);
+    // Where the window stands now (nullopt headless, or while full screen), to open there next time.
+    std::optional<WindowPlace> WindowPlacement() const;
 
 private:
     RunOptions _options;

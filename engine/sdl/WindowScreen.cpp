@@ -1,5 +1,6 @@
 #include "engine/sdl/WindowScreen.h"
 
+#include <SDL_image.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -43,6 +44,39 @@ bool IsInvisibleDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// Room left above the window for the title bar that the window manager adds.
+constexpr int kTitleBarAllowance = 40;
+constexpr int kFallbackWidth = 540;
+constexpr int kFallbackHeight = 960;
+
+bool OnSomeDisplay(const WindowPlace& place) {
+    const SDL_Rect window{place.x, place.y, place.width, place.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_HasIntersection(&window, &bounds)) return true;
+    }
+    return false;
+}
+
+WindowPlace FirstPlace(const WindowOpening& opening) {
+    if (opening.place && opening.place->width > 0 && opening.place->height > 0 && OnSomeDisplay(*opening.place))
+        return *opening.place;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFallbackWidth, kFallbackHeight};
+    return FitPortrait({usable.x, usable.y, usable.w, usable.h}, 1080, 1920);
+}
+
+void SetIcon(SDL_Window* window, const std::filesystem::path& icon, Log* log) {
+    if (icon.empty()) return;
+    SurfaceHandle picture(IMG_Load(icon.c_str()));
+    if (!picture) {
+        ReportTo(log, fmt::format("[Window] the icon '{}' cannot be read: {}", icon.string(), IMG_GetError()));
+        return;
+    }
+    SDL_SetWindowIcon(window, picture.get());
+}
+
 // True when the renderer draws on graphics hardware: an accelerated renderer whose GL, if it has one, does not
 // rasterize on the processor itself.
 bool OnHardware(SDL_Renderer* renderer) {
@@ -64,7 +98,19 @@ bool OnHardware(SDL_Renderer* renderer) {
 
 }  // namespace
 
-WindowScreen::WindowScreen(int width, int height, const std::string& title, const FontPaths& fonts,
+WindowPlace FitPortrait(const WindowPlace& usable, int referenceWidth, int referenceHeight) {
+    const int roomHeight = std::max(usable.height - kTitleBarAllowance, 1);
+    int height = roomHeight;
+    int width = height * referenceWidth / referenceHeight;
+    if (width > usable.width) {
+        width = usable.width;
+        height = width * referenceHeight / referenceWidth;
+    }
+    return {usable.x + (usable.width - width) / 2, usable.y + kTitleBarAllowance + (roomHeight - height) / 2, width,
+            height};
+}
+
+WindowScreen::WindowScreen(const WindowOpening& opening, const std::string& title, const FontPaths& fonts,
                            eRendererChoice choice)
     : _impl(std::make_unique<Impl>()) {
     // With neither an X nor a Wayland display named only the console can still show a window; asking for it
@@ -83,9 +129,11 @@ WindowScreen::WindowScreen(int width, int height, const std::string& title, cons
     }
     if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) throw NoDisplayError("no display was found");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    _impl->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    const WindowPlace place = FirstPlace(opening);
+    _impl->window.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!_impl->window) throw NoDisplayError(fmt::format("no window could be opened ({})", SDL_GetError()));
+    SetIcon(_impl->window.get(), opening.icon, nullptr);
     if (choice != eRendererChoice::Software) {
         _impl->renderer.reset(
             SDL_CreateRenderer(_impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -155,6 +203,16 @@ void WindowScreen::Resize(int width, int height) { SDL_SetWindowSize(_impl->wind
 void WindowScreen::Invalidate() { _impl->lists.Invalidate(); }
 
 bool WindowScreen::WaitsForRefresh() const { return _impl->vsync; }
+
+std::optional<WindowPlace> WindowScreen::Place() const {
+    const Uint32 flags = SDL_GetWindowFlags(_impl->window.get());
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        return std::nullopt;
+    WindowPlace place;
+    SDL_GetWindowPosition(_impl->window.get(), &place.x, &place.y);
+    SDL_GetWindowSize(_impl->window.get(), &place.width, &place.height);
+    return place;
+}
 
 bool WindowScreen::OnGpu() const { return _impl->gpu; }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The desktop window: portrait (540 x 960 unless told), resizable, the reference screen letterboxed into it and
-// drawn at the display's full pixel density.
+// The desktop window: portrait, resizable, the reference screen letterboxed into it and drawn at the display's
+// full pixel density. It opens where it was last left, else as the largest portrait window the display's usable
+// area (without panels and docks) holds; F11 and Alt+Enter toggle full screen (EventPump).
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/World.h"
@@ -9,6 +12,25 @@
 #include "engine/sdl/FontLocator.h"
 
 namespace engine::sdl {
+
+// A window's place on the desktop, in window points.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowPlace&) const = default;
+};
+
+// The largest window of the reference screen's shape that fits `usable` below a title bar, centred in it.
+WindowPlace FitPortrait(const WindowPlace& usable, int referenceWidth, int referenceHeight);
+
+struct WindowOpening {
+    // Where the window was left last time; ignored when no display shows any of it.
+    std::optional<WindowPlace> place;
+    // The window's icon (a PNG); none when empty or unreadable.
+    std::filesystem::path icon;
+};
 
 // How a window draws: on the graphics card through SDL's accelerated renderer, or in software on the window's own
 // surface, redrawing and showing only what changed. Auto takes the card when its driver is hardware and software
@@ -19,7 +41,7 @@ class WindowScreen {
 public:
     // Raises NoDisplayError when there is no display to open it on, BackendError for other failures. Gpu falls
     // back to software when no accelerated renderer starts.
-    WindowScreen(int width, int height, const std::string& title, const FontPaths& fonts,
+    WindowScreen(const WindowOpening& opening, const std::string& title, const FontPaths& fonts,
                  eRendererChoice choice = eRendererChoice::Auto);
     // Where drawing problems (a glyph that cannot be drawn) are reported; standard error until then.
     void AttachLog(Log* log);
@@ -38,6 +60,9 @@ public:
     // the change to the event pump like any resize.
     void Resize(int width, int height);
     bool WaitsForRefresh() const;
+    // Where the window stands now; nullopt while it is full screen, minimized or maximized (not a place to
+    // open at next time).
+    std::optional<WindowPlace> Place() const;
     // True when the window draws on the graphics card.
     bool OnGpu() const;
 

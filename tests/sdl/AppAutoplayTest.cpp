@@ -36,8 +36,9 @@ protected:
 TEST_F(AppAutoplay, WinsTheLevelsAskedForExitsZeroAndItsRecordingReplaysWithoutTheBotToTheSameEnd) {
     const fs::path recording = _dir.Path() / "bot.txt";
     const fs::path botData = _dir.Path() / "bot";
-    AppProcess played({"--headless", "--autoplay", "--autoplay-levels", "1", "--record", recording.string(),
-                       "--dump-scene", (_dir.Path() / "bot.json").string(), "--data-dir", botData.string()});
+    AppProcess played({"--headless", "--verbose", "--autoplay", "--autoplay-levels", "1", "--record",
+                       recording.string(), "--dump-scene", (_dir.Path() / "bot.json").string(), "--data-dir",
+                       botData.string()});
     ASSERT_EQ(played.Wait(), 0) << played.Err();
     std::smatch last;
     const std::string out = played.Out();
@@ -47,8 +48,8 @@ TEST_F(AppAutoplay, WinsTheLevelsAskedForExitsZeroAndItsRecordingReplaysWithoutT
     EXPECT_NE(ReadFile(recording).find(" down "), std::string::npos) << "the bot plays by pointer events";
 
     const fs::path replayData = _dir.Path() / "replay";
-    AppProcess replayed({"--headless", "--script", recording.string(), "--frames", last[1].str(), "--dump-scene",
-                         (_dir.Path() / "replay.json").string(), "--data-dir", replayData.string()});
+    AppProcess replayed({"--headless", "--verbose", "--script", recording.string(), "--frames", last[1].str(),
+                         "--dump-scene", (_dir.Path() / "replay.json").string(), "--data-dir", replayData.string()});
     ASSERT_EQ(replayed.Wait(), 0) << replayed.Err();
     EXPECT_EQ(replayed.Out().find("[Autoplay]"), std::string::npos);
     EXPECT_EQ(ReadFile(_dir.Path() / "replay.json"), ReadFile(_dir.Path() / "bot.json"));
@@ -70,9 +71,11 @@ TEST_F(AppAutoplay, BadUseOrALevelItCannotWinIsOneLineAndANonZeroExit) {
         std::string expected;
     } cases[] = {
         {{"--autoplay-levels", "2"}, 2, "--autoplay-levels requires --autoplay"},
-        {{"--autoplay", "--autoplay-levels", "0"}, 2, "'0' is not a number of levels"},
-        {{"--autoplay", "--autoplay-levels", "two"}, 2, "'two' is not a number of levels"},
-        {{"--autoplay", "--autoplay-levels", "99999999999"}, 2, "'99999999999' is not a number of levels"},
+        {{"--autoplay", "--autoplay-levels", "0"}, 2, "must be a positive whole number up to 2147483647, not '0'"},
+        {{"--autoplay", "--autoplay-levels", "two"}, 2, "must be a positive whole number up to 2147483647, not 'two'"},
+        {{"--autoplay", "--autoplay-levels", "99999999999"},
+         2,
+         "must be a positive whole number up to 2147483647, not '99999999999'"},
         {{"--autoplay", "--script", script.string()}, 2, "excludes --autoplay"},
         {{"--autoplay", "--assets", unwinnable.string()},
          1,

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/sdl/PngFile.h"
@@ -51,6 +52,62 @@ TEST_F(AppCommandLine, HelpListsEveryFlagAndTheScriptFormat) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(help.find("FRAME down|move|up X Y"), std::string::npos);
 }
+
+TEST_F(AppCommandLine, HelpIsGroupedNamesFilesAndFoldersAndFitsEightyColumns) {
+    AppProcess app({"--help"});
+    ASSERT_EQ(app.Wait(), 0);
+    const std::string help = app.Out();
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    for (const char* group : {"\nPlay:\n", "\nTesting:\n", "\nTools:\n"})
+        EXPECT_NE(help.find(group), std::string::npos) << group;
+    EXPECT_EQ(help.find("TEXT"), std::string::npos) << help;
+    for (const char* named : {"--data-dir DIR", "--screenshot FILE", "--assets DIR", "--frames N"})
+        EXPECT_NE(help.find(named), std::string::npos) << named;
+}
+
+TEST_F(AppCommandLine, StandardOutputCarriesTheLogOnlyWithVerbose) {
+    for (const bool verbose : {false, true}) {
+        std::vector<std::string> args{"--headless", "--frames", "5", "--data-dir", DataDir()};
+        if (verbose) args.push_back("--verbose");
+        AppProcess app(args);
+        ASSERT_EQ(app.Wait(), 0) << app.Err();
+        EXPECT_EQ(app.Out().find("[Attribution]") != std::string::npos, verbose) << app.Out();
+        if (!verbose) {
+            EXPECT_EQ(app.Out(), "");
+        }
+    }
+}
+
+struct NumberFlagCase {
+    const char* flag;
+    const char* value;
+    const char* answer;
+};
+
+void PrintTo(const NumberFlagCase& c, std::ostream* os) { *os << c.flag << " " << c.value; }
+
+class AppNumberFlags : public AppCommandLine, public ::testing::WithParamInterface<NumberFlagCase> {};
+
+TEST_P(AppNumberFlags, AnswerWhatANumberMustBe) {
+    const NumberFlagCase& c = GetParam();
+    AppProcess app({"--headless", c.flag, c.value, "--data-dir", DataDir()});
+    EXPECT_EQ(app.Wait(), 2);
+    const std::string err = app.Err();
+    EXPECT_NE(err.find(c.answer), std::string::npos) << err;
+    EXPECT_NE(err.find(c.flag), std::string::npos) << err;
+    EXPECT_LT(err.size(), 200u) << "one short line: " << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, AppNumberFlags,
+                         ::testing::Values(NumberFlagCase{"--frames", "abc", "must be a positive whole number"},
+                                           NumberFlagCase{"--frames", "0", "must be a positive whole number"},
+                                           NumberFlagCase{"--frames", "2.5", "must be a positive whole number"},
+                                           NumberFlagCase{"--frames", "99999999999999999999999",
+                                                          "must be a positive whole number"},
+                                           NumberFlagCase{"--dump-every", "-3", "must be a positive whole number"},
+                                           NumberFlagCase{"--seconds", "abc", "must be a positive number"},
+                                           NumberFlagCase{"--fixed-dt", "0", "must be a positive number"}));
 
 TEST_F(AppCommandLine, WithoutADisplayItSaysSoAndPointsToHeadless) {
     AppProcess app({"--data-dir", DataDir()},
@@ -101,12 +158,13 @@ TEST_F(AppCommandLine, AnotherAssetFolderPlaysAndItsMalformedAssetShowsOnScreenA
     std::ofstream(assets / "Settings" / "AdMediationSettings.json") << "{\n  \"_sdkKey\": 1e400\n}\n";
     const auto shot = _dir.Path() / "out.png";
     for (const bool byEnvironment : {false, true}) {
-        std::vector<std::string> args{"--headless",  "--frames",   "5",      "--screenshot",
-                                      shot.string(), "--data-dir", DataDir()};
+        std::vector<std::string> args{"--headless",  "--frames",   "5",       "--screenshot",
+                                      shot.string(), "--data-dir", DataDir(), "--verbose"};
         if (!byEnvironment) args.insert(args.end(), {"--assets", assets.string()});
         AppProcess app(args, byEnvironment ? AppProcess::Environment{{"BRINVALE_ASSETS", assets.string()}}
                                            : AppProcess::Environment{});
-        ASSERT_EQ(app.Wait(), 0) << app.Err();
+        // A headless run is a check, so the asset error fails it, after the frames it was asked for.
+        ASSERT_EQ(app.Wait(), 1) << app.Err();
         EXPECT_NE(app.Err().find((assets / "Settings" / "AdMediationSettings.json").string() +
                                  " at line 2, column 14: number overflow parsing '1e400'"),
                   std::string::npos)

@@ -37,8 +37,11 @@ std::filesystem::path AppPath() {
     return std::filesystem::exists(app, ec) ? app : std::filesystem::path{};
 }
 
-AppProcess::AppProcess(const std::vector<std::string>& arguments, const Environment& environment) {
-    const std::filesystem::path app = AppPath();
+AppProcess::AppProcess(const std::vector<std::string>& arguments, const Environment& environment)
+    : AppProcess(AppPath(), arguments, environment) {}
+
+AppProcess::AppProcess(const std::filesystem::path& app, const std::vector<std::string>& arguments,
+                       const Environment& environment) {
     if (app.empty()) return;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {

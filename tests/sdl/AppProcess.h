@@ -22,6 +22,9 @@ public:
     using Environment = std::map<std::string, std::optional<std::string>>;
 
     AppProcess(const std::vector<std::string>& arguments, const Environment& environment = {});
+    // Another program (an installed copy, a tool), with the same capture.
+    AppProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+               const Environment& environment = {});
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;

@@ -199,6 +199,7 @@ TEST(WindowRun, MouseClicksAButtonAndClosingTheWindowQuitsCleanly) {
     int clicks = 0;
     auto subscription = button->OnClickAsObservable()->Subscribe([&](Unit) { ++clicks; });
     sdl::RunOptions options;
+    options.window = sdltest::kTestWindow;
     options.frames = 100;
     options.fonts = sdltest::Fonts();
     options.fixedDeltaInWindow = true;
@@ -224,7 +225,7 @@ TEST(WindowResize, APointerAtTheButtonsLetterboxedPlaceClicksItAndTheBarsClickNo
     world.LoadScene("Resize");
     int clicks = 0;
     auto subscription = button->OnClickAsObservable()->Subscribe([&](Unit) { ++clicks; });
-    sdl::WindowScreen screen(540, 960, "Brinvale", sdltest::Fonts());
+    sdl::WindowScreen screen(sdltest::kTestWindow, "Brinvale", sdltest::Fonts());
     sdl::EventPump pump(world);
     const struct {
         const char* what;
@@ -268,6 +269,7 @@ TEST(HeadlessRun, StopRequestEndsTheRunWithOneQuitNotification) {
     });
     world.LoadScene("Stop");
     sdl::RunOptions options;
+    options.window = sdltest::kTestWindow;
     options.headless = true;
     options.fonts = sdltest::Fonts();
     options.stopRequested = [&] { return world.GetTime().FrameCount() >= 4; };
@@ -283,6 +285,7 @@ TEST(HeadlessRun, WallClockFollowsFrameTime) {
     world.RegisterScene("Clock", [](World&, Scene&) {});
     world.LoadScene("Clock");
     sdl::RunOptions options;
+    options.window = sdltest::kTestWindow;
     options.headless = true;
     options.frames = 30;
     options.fixedDelta = 0.05;

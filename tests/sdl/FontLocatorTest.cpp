@@ -1,6 +1,9 @@
 // Finding the text and emoji fonts, and the one line that names what to install when one is missing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/sdl/FontLocator.h"
 
 namespace {
@@ -13,6 +16,22 @@ TEST(FontLocator, FindsTheInstalledFonts) {
     ASSERT_TRUE(fonts) << error;
     EXPECT_NE(fonts->text.filename().string().find("DejaVuSans"), std::string::npos);
     EXPECT_NE(fonts->emoji.filename().string().find("NotoColorEmoji"), std::string::npos);
+}
+
+TEST(FontLocator, FontconfigAnswersWithoutAShellOrAProgramOnThePath) {
+    // No Debian path to try, and no fc-match reachable: only fontconfig's library can answer.
+    FontSearch libraryOnly;
+    libraryOnly.textCandidates = {"/nonexistent/DejaVuSans.ttf"};
+    libraryOnly.emojiCandidates = {"/nonexistent/NotoColorEmoji.ttf"};
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", "/nonexistent", 1);
+    std::string error;
+    const auto fonts = FontLocator::Locate({}, libraryOnly, error);
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(fonts) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(fonts->text)) << fonts->text;
+    EXPECT_NE(fonts->text.filename().string().find("DejaVuSans"), std::string::npos) << fonts->text;
+    EXPECT_NE(fonts->emoji.filename().string().find("NotoColorEmoji"), std::string::npos) << fonts->emoji;
 }
 
 TEST(FontLocator, MissingFontNamesTheDebianPackageOrTheSetting) {

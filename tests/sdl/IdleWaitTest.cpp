@@ -94,6 +94,7 @@ TEST(IdleWindow, SleepsBetweenItsTimersAndStillShowsWhatTheyChange) {
     });
     world.LoadScene("Timed");
     engine::sdl::RunOptions options;
+    options.window = sdltest::kTestWindow;
     options.fonts = sdltest::Fonts();
     const engine::sdl::RunResult result = engine::sdl::Runner(options).Run(world);
     ASSERT_TRUE(change->shown) << "no window to look at";

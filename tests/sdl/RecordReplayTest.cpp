@@ -93,6 +93,7 @@ protected:
     // A windowed session of 20 frames with seed 7, a snapshot every frame into the folder `dumps`.
     sdl::RunOptions WindowSession(bool fixedDt, const char* dumps) const {
         sdl::RunOptions options;
+        options.window = sdltest::kTestWindow;
         options.frames = 20;
         options.fonts = sdltest::Fonts();
         options.fixedDeltaInWindow = fixedDt;
@@ -127,6 +128,7 @@ TEST_F(RecordReplay, WindowSessionWithFixedFrameTimeReplaysHeadlessToTheSameSnap
     testkit::Harness replay;
     BuildScene(replay.World(), false);
     sdl::RunOptions options;
+    options.window = sdltest::kTestWindow;
     options.headless = true;
     options.frames = 20;
     options.fonts = sdltest::Fonts();

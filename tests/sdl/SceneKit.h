@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/PixelImage.h"
+#include "engine/sdl/WindowScreen.h"
 
 namespace sdltest {
 
@@ -21,6 +22,8 @@ engine::sdl::FontPaths Fonts();
 // Windows from now on open without a display: SDL's offscreen video driver, software drawing straight into the
 // window's memory (not through a GL context, whose driver leaks), and a silent sound device.
 void UseOffscreenWindows();
+// The window the tests' window points are written for: 540 x 960 at the display's corner.
+inline const engine::sdl::WindowOpening kTestWindow{.place = engine::sdl::WindowPlace{0, 0, 540, 960}};
 
 // An orthographic camera at (x, y, 10) looking down -z, 5 units half-height: 192 reference pixels a unit.
 engine::Camera& AddCamera(engine::World& world, const std::string& name, glm::vec2 at, glm::vec4 background,

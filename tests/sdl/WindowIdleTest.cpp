@@ -41,6 +41,7 @@ TEST(WindowRun, AChangeAfterAnIdleStretchIsShown) {
     });
     world.LoadScene("Idle");
     sdl::RunOptions options;
+    options.window = sdltest::kTestWindow;
     options.frames = 28;
     options.fonts = sdltest::Fonts();
     options.fixedDeltaInWindow = true;
@@ -60,6 +61,7 @@ TEST(WindowRun, AnIdleWindowSteppedByItsHostPassesOverFramesUntilAnEventComes) {
     });
     world.LoadScene("Still");
     sdl::RunOptions options;
+    options.window = sdltest::kTestWindow;
     options.fonts = sdltest::Fonts();
     sdl::Runner runner(options);
     auto run = runner.Begin(world);

@@ -23,7 +23,7 @@ constexpr const char* kItems = R"({"configs": [
 ]})";
 
 constexpr const char* kTwoStages =
-    R"({"scene": "S", "characters": [["A", "Ship"], ["B", "Shark"]], "stages": [{}, {}]})";
+    R"({"scene": "HarbourLevel", "characters": [["A", "Ship"], ["B", "Shark"]], "stages": [{}, {}]})";
 
 class LevelsSolve : public testing::Test {
 protected:
@@ -36,16 +36,19 @@ protected:
     fs::path Items() const { return _dir.Path() / "ItemConfig.json"; }
     fs::path Asset() const { return _dir.Path() / "LevelConfig.json"; }
 
-    // One level of two stages, both with this layout and these targets, built into the asset.
+    // One level of two stages, both with this layout and these targets, in the asset. Build refuses a stage that
+    // cannot be won, so the asset is built from winnable stages and then given these texts.
     void BuildStage(const std::string& layout, const std::string& targets) {
         const fs::path src = _dir.Path() / "levels" / "lv";
         WriteBytes(src / "level.json", kTwoStages);
         for (const char* n : {"1", "2"}) {
-            WriteBytes(src / (std::string("stage") + n + ".tsv"), layout);
-            WriteBytes(src / (std::string("stage") + n + ".targets.tsv"), targets);
+            WriteBytes(src / (std::string("stage") + n + ".tsv"), "A1\tA1");
+            WriteBytes(src / (std::string("stage") + n + ".targets.tsv"), "A2");
         }
-        const auto built = RunTool({"build", (_dir.Path() / "levels").string(), "-o", Asset().string()});
+        const auto built = RunTool(
+            {"build", (_dir.Path() / "levels").string(), "-o", Asset().string(), "--item-config", Items().string()});
         ASSERT_EQ(built.exitCode, 0) << built.err;
+        for (int stage = 0; stage < 2; ++stage) levelstest::SetStageTexts(Asset(), 0, stage, layout, targets);
     }
 
     testkit::TempDir _dir;
@@ -55,7 +58,7 @@ struct SolveCase {
     const char* name;
     std::string layout;
     std::string targets;
-    int stage;             // 0: the lesson's first stage, which shows no check marks until its first merge
+    int stage;             // from 1; 1: the lesson's first stage, which shows no check marks until its first merge
     std::string expected;  // the one line solve prints
 };
 
@@ -68,7 +71,7 @@ class LevelsSolveStages : public LevelsSolve, public testing::WithParamInterface
 TEST_P(LevelsSolveStages, FindsTheShortestWinAndCountsDeadEnds) {
     const SolveCase& c = GetParam();
     BuildStage(c.layout, c.targets);
-    const auto r = RunTool({"solve", Asset().string(), "--level", "0", "--stage", std::to_string(c.stage),
+    const auto r = RunTool({"solve", Asset().string(), "--level", "1", "--stage", std::to_string(c.stage),
                             "--item-config", Items().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.OutLines().size(), 1u) << r.out;
@@ -79,39 +82,35 @@ INSTANTIATE_TEST_SUITE_P(
     Stages, LevelsSolveStages,
     testing::Values(
         // Merges go onto the first cell holding the item, from the next one.
-        SolveCase{"ShortestWin", "A1\tA1\n\tA2", "A3", 1,
-                  R"({"level": 0, "stage": 1, "winnable": true, "minDrags": 3,
-                      "solution": [{"from": [1, 0], "to": [0, 0]}, {"from": [1, 1], "to": [0, 0]},
-                                   {"from": [0, 0], "to": {"target": 0}}], "deadEnds": 0})"},
-        SolveCase{"NotEnoughToReachTheGrade", "A1\tA1\tA1", "A3", 1,
-                  R"({"level": 0, "stage": 1, "winnable": false, "minDrags": null, "solution": [],
-                      "deadEnds": 2})"},
+        SolveCase{"ShortestWin", "A1\tA1\n\tA2", "A3", 2,
+                  R"({"level": 1, "stage": 2, "winnable": true, "minDrags": 3,
+                      "solution": [{"from": [2, 1], "to": [1, 1]}, {"from": [2, 2], "to": [1, 1]}, {"from": [1, 1], "to": {"target": 1}}], "deadEnds": 0})"},
+        SolveCase{"NotEnoughToReachTheGrade", "A1\tA1\tA1", "A3", 2,
+                  R"({"level": 1, "stage": 2, "winnable": false, "minDrags": null,
+                      "solution": [], "deadEnds": 2})"},
         // The grade-2 items are wanted by the second target, so they take no merge until it is rescued.
-        SolveCase{"CheckMarkForcesTheRescueFirst", "A2\tA2\tA2", "A3\tA2", 1,
-                  R"({"level": 0, "stage": 1, "winnable": true, "minDrags": 3,
-                      "solution": [{"from": [0, 0], "to": {"target": 1}}, {"from": [2, 0], "to": [1, 0]},
-                                   {"from": [1, 0], "to": {"target": 0}}], "deadEnds": 0})"},
+        SolveCase{"CheckMarkForcesTheRescueFirst", "A2\tA2\tA2", "A3\tA2", 2,
+                  R"({"level": 1, "stage": 2, "winnable": true, "minDrags": 3,
+                      "solution": [{"from": [1, 1], "to": {"target": 2}}, {"from": [3, 1], "to": [2, 1]}, {"from": [2, 1], "to": {"target": 1}}], "deadEnds": 0})"},
         // Without marks the two wanted items may merge past what is asked for, which loses the stage.
-        SolveCase{"LessonStageShowsNoMarksBeforeItsFirstMerge", "A2\tA2", "A2", 0,
-                  R"({"level": 0, "stage": 0, "winnable": true, "minDrags": 1,
-                      "solution": [{"from": [0, 0], "to": {"target": 0}}], "deadEnds": 1})"},
-        SolveCase{"MarkedItemsCannotMergePastTheTarget", "A2\tA2", "A2", 1,
-                  R"({"level": 0, "stage": 1, "winnable": true, "minDrags": 1,
-                      "solution": [{"from": [0, 0], "to": {"target": 0}}], "deadEnds": 0})"},
-        SolveCase{"FailingItemIsKeptAwayFromTheRescueArea", "B4\tA1\tA1", "A2", 1,
-                  R"({"level": 0, "stage": 1, "winnable": true, "minDrags": 2,
-                      "solution": [{"from": [2, 0], "to": [1, 0]}, {"from": [1, 0], "to": {"target": 0}}],
-                      "deadEnds": 0})"},
-        SolveCase{"FailingGradeCannotBeRescued", "B3\tB3", "B4", 1,
-                  R"({"level": 0, "stage": 1, "winnable": false, "minDrags": null, "solution": [],
-                      "deadEnds": 2})"},
-        SolveCase{"FailingTypeBelowItsFailingGradeIsRescued", "B2\tB2", "B3", 1,
-                  R"({"level": 0, "stage": 1, "winnable": true, "minDrags": 2,
-                      "solution": [{"from": [1, 0], "to": [0, 0]}, {"from": [0, 0], "to": {"target": 0}}],
-                      "deadEnds": 0})"},
-        SolveCase{"TopGradeDoesNotMerge", "A3\tA3", "A1", 1,
-                  R"({"level": 0, "stage": 1, "winnable": false, "minDrags": null, "solution": [],
-                      "deadEnds": 1})"}),
+        SolveCase{"LessonStageShowsNoMarksBeforeItsFirstMerge", "A2\tA2", "A2", 1,
+                  R"({"level": 1, "stage": 1, "winnable": true, "minDrags": 1,
+                      "solution": [{"from": [1, 1], "to": {"target": 1}}], "deadEnds": 1})"},
+        SolveCase{"MarkedItemsCannotMergePastTheTarget", "A2\tA2", "A2", 2,
+                  R"({"level": 1, "stage": 2, "winnable": true, "minDrags": 1,
+                      "solution": [{"from": [1, 1], "to": {"target": 1}}], "deadEnds": 0})"},
+        SolveCase{"FailingItemIsKeptAwayFromTheRescueArea", "B4\tA1\tA1", "A2", 2,
+                  R"({"level": 1, "stage": 2, "winnable": true, "minDrags": 2,
+                      "solution": [{"from": [3, 1], "to": [2, 1]}, {"from": [2, 1], "to": {"target": 1}}], "deadEnds": 0})"},
+        SolveCase{"FailingGradeCannotBeRescued", "B3\tB3", "B4", 2,
+                  R"({"level": 1, "stage": 2, "winnable": false, "minDrags": null,
+                      "solution": [], "deadEnds": 2})"},
+        SolveCase{"FailingTypeBelowItsFailingGradeIsRescued", "B2\tB2", "B3", 2,
+                  R"({"level": 1, "stage": 2, "winnable": true, "minDrags": 2,
+                      "solution": [{"from": [2, 1], "to": [1, 1]}, {"from": [1, 1], "to": {"target": 1}}], "deadEnds": 0})"},
+        SolveCase{"TopGradeDoesNotMerge", "A3\tA3", "A1", 2,
+                  R"({"level": 1, "stage": 2, "winnable": false, "minDrags": null,
+                      "solution": [], "deadEnds": 1})"}),
     [](const testing::TestParamInfo<SolveCase>& c) { return std::string(c.param.name); });
 
 TEST_F(LevelsSolve, WithoutALevelSolvesEveryStageInOrder) {
@@ -120,9 +119,9 @@ TEST_F(LevelsSolve, WithoutALevelSolvesEveryStageInOrder) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = r.OutLines();
     ASSERT_EQ(lines.size(), 2u);
-    for (int stage = 0; stage < 2; ++stage) {
-        const nlohmann::json line = nlohmann::json::parse(lines[static_cast<size_t>(stage)]);
-        EXPECT_EQ(line["stage"], stage);
+    for (int stage = 1; stage <= 2; ++stage) {
+        const nlohmann::json line = nlohmann::json::parse(lines[static_cast<size_t>(stage - 1)]);
+        EXPECT_EQ(line["stage"], stage) << "stages count from 1";
         EXPECT_EQ(line["minDrags"], 2);
     }
 }
@@ -140,13 +139,13 @@ TEST_F(LevelsSolve, CheckRefusesAStageThatCannotBeWonNamingIt) {
 
 TEST_F(LevelsSolve, AMissingLevelOrStageIsRefused) {
     BuildStage("A1\tA1", "A2");
-    const auto level = RunTool({"solve", Asset().string(), "--level", "1", "--item-config", Items().string()});
+    const auto level = RunTool({"solve", Asset().string(), "--level", "2", "--item-config", Items().string()});
     EXPECT_EQ(level.exitCode, 1);
-    EXPECT_NE(level.err.find("no level 1 (0-based; 1 levels)"), std::string::npos) << level.err;
+    EXPECT_NE(level.err.find("no level 2 (1 levels)"), std::string::npos) << level.err;
     const auto stage =
-        RunTool({"solve", Asset().string(), "--level", "0", "--stage", "2", "--item-config", Items().string()});
+        RunTool({"solve", Asset().string(), "--level", "1", "--stage", "3", "--item-config", Items().string()});
     EXPECT_EQ(stage.exitCode, 1);
-    EXPECT_NE(stage.err.find("no stage 2 in level 0"), std::string::npos) << stage.err;
+    EXPECT_NE(stage.err.find("no stage 3 in level 1 (2 stages in that level)"), std::string::npos) << stage.err;
     EXPECT_TRUE(level.out.empty() && stage.out.empty());
 }
 

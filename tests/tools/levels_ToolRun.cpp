@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "tests/testkit/Harness.h"
@@ -66,6 +67,15 @@ std::string ReadBytes(const std::filesystem::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+void SetStageTexts(const std::filesystem::path& asset, int lv, int stage, const std::string& layout,
+                   const std::string& targets) {
+    nlohmann::json design = nlohmann::json::parse(ReadBytes(asset));
+    nlohmann::json& level = design["levels"][static_cast<size_t>(lv)]["smallLevels"][static_cast<size_t>(stage)];
+    level["layoutText"] = layout;
+    level["targetItemText"] = targets;
+    WriteBytes(asset, design.dump(2));
 }
 
 }  // namespace levelstest

@@ -20,5 +20,9 @@ RunResult RunTool(const std::vector<std::string>& arguments);
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadBytes(const std::filesystem::path& path);
+// Replaces one stage's layout and target texts in a built level design asset (`lv`, `stage` from 0), as a
+// hand-edited asset would hold them.
+void SetStageTexts(const std::filesystem::path& asset, int lv, int stage, const std::string& layout,
+                   const std::string& targets);
 
 }  // namespace levelstest

@@ -20,17 +20,17 @@ nlohmann::ordered_json StageJson(const LevelDesignData& design, const ItemConfig
         for (int x = 0; x < size.x; ++x) {
             const LevelDesignData::CellItem item = design.GetItemData(&items, lv, stage, x, y);
             if (item.itemType == eMergeItemType::Undefined) continue;
-            placed.push_back(Json{{"x", x},
-                                  {"y", y},
+            placed.push_back(Json{{"x", x + 1},
+                                  {"y", y + 1},
                                   {"type", std::string(config::MergeItemTypeName(item.itemType))},
-                                  {"grade", item.grade}});
+                                  {"grade", item.grade + 1}});
         }
     }
     Json targets = Json::array();
     if (const auto rescue = design.GetRescueItems(&items, lv, stage))
         for (const LevelDesignData::RescueItem& target : *rescue)
             targets.push_back(Json{{"type", std::string(config::MergeItemTypeName(target.itemType))},
-                                   {"grade", target.grade},
+                                   {"grade", target.grade + 1},
                                    {"logic", std::string(config::LinkLogicTypeName(target.logicType))}});
     const std::optional<std::string> scene = design.GetSceneName(lv);
     return Json{{"size", Json::array({size.x, size.y})},

@@ -9,7 +9,8 @@
 namespace levels {
 
 // {"size": [columns, rows], "cells": [[...], ...], "items": [{"x", "y", "type", "grade"}], "targets": [{"type",
-// "grade", "logic"}], "scene": "..."} with 0-based grades; the stage must exist.
+// "grade", "logic"}], "scene": "..."}, with columns, rows and grades counted from 1 as the stage files write them;
+// `lv` and `stage` from 0; the stage must exist.
 nlohmann::ordered_json StageJson(const LevelDesignData& design, const ItemConfig& items, int lv, int stage);
 
 }  // namespace levels

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/CommandLine.h"
 #include "common/DefineUserData.h"
 #include "userdata/FileSystem.h"
 #include "userdata/SaveFile.h"
@@ -58,15 +59,18 @@ int Write(const std::string& file, const std::string& password) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Shows or writes the player data of a Brinvale save file"};
-    app.require_subcommand(1);
+    cli::UseStandardHelp(app, "brinvale-save");
+    // At most one command; none is refused after parsing, so that --version works alone.
+    app.require_subcommand(0, 1);
     std::string file;
     // Without --password, the password this build saves with; it is never printed.
     std::string password = Define::SaveFileSettings::User().password;
     auto* show = app.add_subcommand("show", "Print the player JSON stored in FILE");
     auto* write = app.add_subcommand("write", "Write FILE from player JSON read on standard input");
     for (auto* command : {show, write}) {
-        command->add_option("FILE", file, "Save file")->required();
-        command->add_option("--password", password, "Password of the save file (default: this build's)");
+        command->add_option("FILE", file, "Save file")->required()->type_name("FILE");
+        command->add_option("--password", password, "Password of the save file (default: this build's)")
+            ->type_name("PASSWORD");
     }
     try {
         app.parse(argc, argv);
@@ -74,8 +78,14 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "brinvale-save: " << e.what() << " (see --help)\n";
+        return 2;
+    }
+    if (!show->parsed() && !write->parsed()) {
+        std::cerr << "brinvale-save: a command is required: show or write (see --help)\n";
         return 2;
     }
     return show->parsed() ? Show(file, password) : Write(file, password);

@@ -1,5 +1,6 @@
 #pragma once
-// A fault the levels tool reports as its one line on standard error: the file (or folder) and what is wrong.
+// A fault the levels tool reports as its one line on standard error: the file (or folder, or FILE:ROW:COLUMN)
+// and what is wrong.
 #include <stdexcept>
 #include <string>
 

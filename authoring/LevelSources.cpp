@@ -1,4 +1,6 @@
-#include "tools/levels/LevelSources.h"
+#include "authoring/LevelSources.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <map>
@@ -6,14 +8,15 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "authoring/FileText.h"
+#include "authoring/ToolError.h"
 #include "config/JsonFormatError.h"
 #include "config/JsonObjectReader.h"
 #include "config/Utf16Text.h"
-#include "tools/levels/FileText.h"
-#include "tools/levels/ToolError.h"
 
 namespace levels {
 
@@ -55,14 +58,43 @@ LargeLevelHeader::ItemTypeMap ReadCharacters(const nlohmann::json* rows, const s
     return table;
 }
 
-SmallLvPositions ReadStagePlacement(const nlohmann::json& json, const std::string& pointer) {
+std::string VectorText(const glm::vec3& v) {
+    // As a designer writes it: [-10, 0, 0], never -0.
+    const auto number = [](float x) { return fmt::format("{:g}", x == 0.0f ? 0.0f : x); };
+    return "[" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + "]";
+}
+
+// A stage's camera and background follow from where it stands: stage N (from 0) at x = kStageSpacing N. A value
+// off that place would leave the stage without its characters, so an explicit one must be the one expected.
+glm::vec3 PlacedVector(JsonObjectReader& reader, std::string_view key, const glm::vec3& expected, size_t stage) {
+    if (!reader.Find(key)) return expected;
+    const glm::vec3 given = reader.Vec3(key);
+    if (given != expected)
+        throw JsonFormatError(reader.PointerOf(key), VectorText(given) + " is off stage " + std::to_string(stage + 1) +
+                                                         "'s place: expected " + VectorText(expected) +
+                                                         " (stages stand " + std::to_string(kStageSpacing) +
+                                                         " apart; leave it out to have it derived)");
+    return given;
+}
+
+SmallLvPositions ReadStagePlacement(const nlohmann::json& json, const std::string& pointer, size_t stage) {
     JsonObjectReader reader(json, pointer);
+    const float x = static_cast<float>(kStageSpacing) * static_cast<float>(stage);
     SmallLvPositions positions;
-    positions.SetCameraWorldPosition(reader.Vec3("camera"))
+    positions.SetCameraWorldPosition(PlacedVector(reader, "camera", {-x, 0, 0}, stage))
         .SetOffsetPosition(reader.Vec3("offset"))
-        .SetBackgroundOffset(reader.Vec3("background"));
+        .SetBackgroundOffset(PlacedVector(reader, "background", {x, 0, 0}, stage));
     reader.RejectUnknownMembers();
     return positions;
+}
+
+// "line L, column C" of a JSON syntax error, as FILE:L:C for editors; other places stay JSON pointers.
+ToolError LocatedJsonError(const fs::path& file, const JsonFormatError& e) {
+    static const std::regex lineColumn(R"(line ([0-9]+), column ([0-9]+))");
+    std::smatch m;
+    if (std::regex_match(e.Location(), m, lineColumn))
+        return ToolError(file.string() + ":" + m[1].str() + ":" + m[2].str(), e.Message());
+    return ToolError(file.string(), e.what());
 }
 
 struct LevelFile {
@@ -70,14 +102,24 @@ struct LevelFile {
     size_t stagePlacements = 0;
 };
 
-LevelFile ReadLevelFile(const fs::path& file) {
+std::string SceneList(const std::set<std::string>& scenes) {
+    std::string list;
+    for (const std::string& name : scenes) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+LevelFile ReadLevelFile(const fs::path& file, const std::set<std::string>& scenes) {
     const std::string text = ReadUtf8File(file);
     try {
         const nlohmann::json json = config::ParseJsonText(text);
         JsonObjectReader reader(json, "");
         auto header = std::make_shared<LargeLevelHeader>();
         const std::optional<std::string> scene = reader.OptionalString("scene");
-        header->SetSceneFileRef(scene).SetSceneName(scene.value_or(""));
+        if (!scene) throw JsonFormatError(reader.PointerOf("scene"), "no scene: name one of " + SceneList(scenes));
+        if (!scenes.count(*scene))
+            throw JsonFormatError(reader.PointerOf("scene"),
+                                  "unknown scene \"" + *scene + "\": the game has " + SceneList(scenes));
+        header->SetSceneFileRef(scene).SetSceneName(*scene);
         header->AddItemTypes(ReadCharacters(reader.FindArray("characters"), reader.PointerOf("characters")));
         LvPositionSettings settings;
         settings.SetCharacterMargin(reader.Vec3("characterMargin"))
@@ -89,13 +131,13 @@ LevelFile ReadLevelFile(const fs::path& file) {
         if (const nlohmann::json* stages = reader.FindArray("stages")) {
             for (size_t i = 0; i < stages->size(); ++i)
                 header->AddSmallLevelPositions(
-                    ReadStagePlacement((*stages)[i], JsonPointerChild(reader.PointerOf("stages"), i)));
+                    ReadStagePlacement((*stages)[i], JsonPointerChild(reader.PointerOf("stages"), i), i));
             placements = stages->size();
         }
         reader.RejectUnknownMembers();
         return {header, placements};
     } catch (const JsonFormatError& e) {
-        throw ToolError(file.string(), e.what());
+        throw LocatedJsonError(file, e);
     } catch (const config::Utf8DecodeError& e) {
         throw ToolError(file.string(), e.what());
     }
@@ -134,10 +176,38 @@ std::vector<StageFiles> FindStageFiles(const fs::path& folder) {
     return stages;
 }
 
-std::shared_ptr<LargeLevels> ReadLevel(const fs::path& folder) {
+// A stage's grid as its file holds it, less the one line end most editors write after the last row; every row
+// must have as many cells as the first, so that a cell left out is not read as an empty one.
+std::u16string ReadLayout(const fs::path& file) {
+    std::u16string text = config::Utf8ToUtf16(ReadUtf8File(file));
+    if (text.ends_with(u"\r\n"))
+        text.resize(text.size() - 2);
+    else if (text.ends_with(u"\n"))
+        text.pop_back();
+    size_t firstCells = 0;
+    size_t row = 0;
+    for (size_t start = 0; start <= text.size(); ++row) {
+        size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos) end = text.size();
+        const size_t cells =
+            1 + static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                               text.begin() + static_cast<std::ptrdiff_t>(end), u'\t'));
+        if (row == 0)
+            firstCells = cells;
+        else if (cells != firstCells)
+            throw ToolError(file.string() + ":" + std::to_string(row + 1) + ":1",
+                            "row " + std::to_string(row + 1) + " has " + std::to_string(cells) +
+                                " cells where row 1 has " + std::to_string(firstCells) +
+                                " (every row of the grid needs a cell, empty or not, for each column)");
+        start = end + 1;
+    }
+    return text;
+}
+
+std::shared_ptr<LargeLevels> ReadLevel(const fs::path& folder, const std::set<std::string>& scenes) {
     const fs::path levelFile = folder / "level.json";
     if (!fs::is_regular_file(levelFile)) throw ToolError(folder.string(), "no level.json");
-    LevelFile read = ReadLevelFile(levelFile);
+    LevelFile read = ReadLevelFile(levelFile, scenes);
     const std::vector<StageFiles> stages = FindStageFiles(folder);
     if (read.stagePlacements != stages.size())
         throw ToolError(levelFile.string(), "/stages: " + std::to_string(read.stagePlacements) +
@@ -146,7 +216,7 @@ std::shared_ptr<LargeLevels> ReadLevel(const fs::path& folder) {
     level->SetLargeLevelHeader(read.header);
     for (const StageFiles& files : stages) {
         auto stage = std::make_shared<SmallLevel>();
-        stage->SetSeparatedText(config::Utf8ToUtf16(ReadUtf8File(files.layout)))
+        stage->SetSeparatedText(ReadLayout(files.layout))
             .SetTargetItemText(config::Utf8ToUtf16(ReadUtf8File(files.targets)));
         level->AddSmallLevel(stage);
     }
@@ -155,7 +225,7 @@ std::shared_ptr<LargeLevels> ReadLevel(const fs::path& folder) {
 
 }  // namespace
 
-LevelDesignData ReadLevelSources(const fs::path& sourceDir) {
+LevelSources ReadLevelSources(const fs::path& sourceDir, const std::set<std::string>& scenes) {
     std::error_code ec;
     if (!fs::is_directory(sourceDir, ec)) throw ToolError(sourceDir.string(), "not a folder");
     std::vector<fs::path> folders;
@@ -165,10 +235,11 @@ LevelDesignData ReadLevelSources(const fs::path& sourceDir) {
               [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
     if (folders.empty()) throw ToolError(sourceDir.string(), "no level folders");
     std::vector<std::shared_ptr<LargeLevels>> levels;
-    for (const fs::path& folder : folders) levels.push_back(ReadLevel(folder));
-    LevelDesignData design;
-    design.SetLevels(std::move(levels));
-    return design;
+    for (const fs::path& folder : folders) levels.push_back(ReadLevel(folder, scenes));
+    LevelSources sources;
+    sources.design.SetLevels(std::move(levels));
+    sources.folders = std::move(folders);
+    return sources;
 }
 
 }  // namespace levels

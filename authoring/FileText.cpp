@@ -1,4 +1,4 @@
-#include "tools/levels/FileText.h"
+#include "authoring/FileText.h"
 
 #include <unistd.h>
 
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "authoring/ToolError.h"
 #include "config/Utf16Text.h"
-#include "tools/levels/ToolError.h"
 
 namespace levels {
 
