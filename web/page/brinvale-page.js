@@ -69,6 +69,8 @@
       if (value !== "") args.push(value);
     }
     if (!args.includes("--data-dir")) args.push("--data-dir", DATA_DIR);
+    // The page's console is where support reads the game's log.
+    if (!args.includes("--verbose")) args.push("--verbose");
     return args;
   }
   const flags = flagsFromQuery(location.search);
