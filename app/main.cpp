@@ -13,11 +13,15 @@
 #include <sstream>
 
 #include "app/DataFolderLock.h"
+#include "app/LevelWatch.h"
 #include "app/QuitSignal.h"
+#include "app/StartingPoint.h"
 #include "bot/PlayerBot.h"
 #include "common/CommandLine.h"
 #include "common/PlayerNotices.h"
+#include "config/LevelDesignData.h"
 #include "content/GameContent.h"
+#include "content/LevelThemes.h"
 #include "engine/World.h"
 #include "engine/sdl/BackendError.h"
 #include "engine/sdl/FontLocator.h"
@@ -94,13 +98,15 @@ int main(int argc, char** argv) {
     double fixedDt = 1.0 / 60.0;
     uint64_t seed = 1;
     std::string dataDir, logFile, screenshot, screenshotDir, scriptFile, font, emojiFont, dumpScene, dumpDir, record,
-        assetDir, gameDataDir;
+        assetDir, gameDataDir, levelSources;
+    bool watch = false;
     int64_t screenshotEvery = 0;
     int64_t dumpEvery = 0;
     bool autoplay = false;
     int autoplayLevels = 0;
     uint64_t monkeySeed = 0;
     const std::string play = "Play", testing = "Testing", tools = "Tools";
+    app::StartingPoint start;
 
     app.add_option("--data-dir", dataDir,
                    "Folder for the save file, preferences and logs (default ~/.local/share/brinvale)")
@@ -175,6 +181,25 @@ int main(int argc, char** argv) {
             ->type_name("FILE")
             ->group(testing);
 
+    app.add_option("--levels", levelSources,
+                   "Play the levels built from the level folders of DIR (as brinvale-levels build does)")
+        ->type_name("DIR")
+        ->check(cli::ExistingFolder())
+        ->group(tools);
+    app.add_flag("--watch", watch,
+                 "Rebuild the levels when a file under the level folders (--levels, else the source tree's) or "
+                 "the asset folder changes, and play the running level again from its stage; a broken edit shows "
+                 "its error on screen while the last good level plays")
+        ->group(tools);
+    auto* levelOpt = app.add_option("--level", start.level, "Start at level N (from 1): the save moves there")
+                         ->type_name("N")
+                         ->check(cli::PositiveWholeNumber(std::numeric_limits<int>::max()))
+                         ->group(tools);
+    app.add_option("--stage", start.stage, "With --level: start at stage S of it (from 1; default 1)")
+        ->type_name("S")
+        ->check(cli::PositiveWholeNumber(std::numeric_limits<int>::max()))
+        ->needs(levelOpt)
+        ->group(tools);
     app.add_option("--assets", assetDir,
                    "Play the data assets of DIR (as BRINVALE_ASSETS does); assets it lacks come from the game's own")
         ->type_name("DIR")
@@ -198,6 +223,7 @@ int main(int argc, char** argv) {
                           ->type_name("SEED")
                           ->excludes(scriptOpt)
                           ->excludes(autoplayOpt)
+                          ->excludes(levelOpt)
                           ->group(tools);
     app.footer(std::string("Script lines: ") + engine::sdl::PointerScript::kFormat +
                ".\nExample: 10 down 540 960 then 12 up 540 960 taps the screen's centre.\n"
@@ -273,6 +299,7 @@ int main(int argc, char** argv) {
     app::DataFolderLock dataFolderLock;
     if (std::string busy; !dataFolderLock.Take(dataFolder, busy)) return Fail(kExitDataFolderBusy, busy);
     run.window.place = RememberedWindowPlace(dataFolder);
+    run.window.remembered = true;
     try {
         auto runner = std::make_unique<engine::sdl::Runner>(run);
         engine::WorldOptions options;
@@ -290,6 +317,21 @@ int main(int argc, char** argv) {
         if (monkey) monkey::PrepareDataFolder(options.dataDir, static_cast<int>(monkeySeed % 40));
         auto world = std::make_unique<engine::World>(options);
         content::RegisterContent(*world);
+        if (watch || !levelSources.empty()) {
+            app::LevelWatchOptions watching;
+            watching.levelSources = !levelSources.empty() ? std::filesystem::path(levelSources) : data.levelSources;
+            watching.assets = options.assetRoot;
+            watching.watch = watch;
+            for (const content::LevelTheme& theme : content::LevelThemes()) watching.scenes.insert(theme.sceneName);
+            world->System<app::LevelWatch>().Start(watching);
+        }
+        // The save moves before the game reads it, checked against the levels this run plays.
+        if (levelOpt->count() > 0) {
+            const auto design = world->GetResources().Load<LevelDesignData>("LvData/LevelConfig");
+            if (!design) return Fail(kExitFailure, "--level: the game's level design cannot be read");
+            if (const auto refused = app::MoveSaveTo(start, options.dataDir, *design))
+                return Fail(kExitUsage, *refused);
+        }
         content::StartGame(*world);
         [[maybe_unused]] monkey::Monkey* monkeyPlayer = nullptr;
         if (monkey) {

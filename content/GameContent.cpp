@@ -32,13 +32,14 @@ std::optional<GameData> Installed() {
 
 }  // namespace
 
-GameData GameData::In(const fs::path& dir) { return {dir / "assets", dir / "icon.png"}; }
+GameData GameData::In(const fs::path& dir) { return {dir / "assets", dir / "icon.png", {}}; }
 
 GameData GameData::Find() {
 #ifdef __EMSCRIPTEN__
-    return {BRINVALE_ASSET_DIR, {}};
+    return {BRINVALE_ASSET_DIR, {}, {}};
 #else
-    static const GameData found = Installed().value_or(GameData{BRINVALE_ASSET_DIR, BRINVALE_ICON_FILE});
+    static const GameData found = Installed().value_or(
+        GameData{BRINVALE_ASSET_DIR, BRINVALE_ICON_FILE, fs::path(BRINVALE_ASSET_DIR).parent_path() / "levels"});
     return found;
 #endif
 }

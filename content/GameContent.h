@@ -12,6 +12,8 @@ namespace content {
 struct GameData {
     std::filesystem::path assets;
     std::filesystem::path icon;
+    // The level sources the assets were built from: the source tree's for a build tree, none when installed.
+    std::filesystem::path levelSources;
     // Beside the running program, else the source tree's.
     static GameData Find();
     // A folder laid out as an installed share/brinvale: assets/ and icon.png.

@@ -100,16 +100,39 @@ void AssetErrorPanelBehaviour::Awake() {
     panel.SetActive(false);
 }
 
+void AssetErrorPanelBehaviour::ShowWatchError(std::string message) {
+    if (message == _watchError) return;
+    _watchError = std::move(message);
+    _watchErrorChanged = true;
+}
+
 double AssetErrorPanelBehaviour::IdleFor() const {
-    return GetWorld().GetResources().AssetErrors().size() != _errorCount ? 0 : engine::Time::kForever;
+    const bool changed = GetWorld().GetResources().AssetErrors().size() != _errorCount || _watchErrorChanged;
+    return changed ? 0 : engine::Time::kForever;
 }
 
 void AssetErrorPanelBehaviour::LateUpdate() {
     const auto& errors = GetWorld().GetResources().AssetErrors();
-    if (errors.size() == _errorCount || !_panel || !_text || !_panelRect) return;
+    if ((errors.size() == _errorCount && !_watchErrorChanged) || !_panel || !_text || !_panelRect) return;
     _errorCount = errors.size();
-    std::string shown = "The game cannot use its assets:";
-    for (const std::string& error : errors) shown += "\n" + Wrap(error, kLineLength);
+    _watchErrorChanged = false;
+    if (errors.empty() && _watchError.empty()) {
+        _shown.clear();
+        _text->text.clear();
+        _panel->SetActive(false);
+        return;
+    }
+    std::string shown;
+    if (!errors.empty()) {
+        shown = "The game cannot use its assets:";
+        for (const std::string& error : errors) shown += "\n" + Wrap(error, kLineLength);
+    }
+    for (size_t start = 0; start < _watchError.size();) {
+        const size_t end = std::min(_watchError.find('\n', start), _watchError.size());
+        if (!shown.empty()) shown += "\n";
+        shown += Wrap(_watchError.substr(start, end - start), kLineLength);
+        start = end + 1;
+    }
     size_t lines = static_cast<size_t>(std::count(shown.begin(), shown.end(), '\n')) + 1;
     if (lines > kMaxLines) {
         size_t cut = 0;

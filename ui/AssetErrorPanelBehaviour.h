@@ -22,6 +22,9 @@ public:
 
     // The text the panel shows, "" while hidden.
     const std::string& ShownText() const { return _shown; }
+    // An error that is no asset's, shown below theirs until it is replaced, or withdrawn with "": the game's
+    // --watch shows a broken level edit here while the last good level plays on.
+    void ShowWatchError(std::string message);
     void Describe(nlohmann::json& fields) const override;
 
     // `message` broken at spaces (or anywhere in a word too long for a line) into lines of at most `length`
@@ -38,6 +41,8 @@ private:
     engine::Ref<engine::Text> _text;
     engine::Ref<engine::RectTransform> _panelRect;
     size_t _errorCount = 0;
+    std::string _watchError;
+    bool _watchErrorChanged = false;
     std::string _shown;
 };
 

@@ -58,8 +58,19 @@ bool OnSomeDisplay(const WindowPlace& place) {
     return false;
 }
 
+bool FitsSomeDisplay(const WindowPlace& place) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{}, usable{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_GetDisplayUsableBounds(i, &usable) == 0 &&
+            StillFits(place, {bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}))
+            return true;
+    }
+    return false;
+}
+
 WindowPlace FirstPlace(const WindowOpening& opening) {
-    if (opening.place && opening.place->width > 0 && opening.place->height > 0 && OnSomeDisplay(*opening.place))
+    if (opening.place && opening.place->width > 0 && opening.place->height > 0 &&
+        (opening.remembered ? FitsSomeDisplay(*opening.place) : OnSomeDisplay(*opening.place)))
         return *opening.place;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
@@ -97,6 +108,12 @@ bool OnHardware(SDL_Renderer* renderer) {
 }
 
 }  // namespace
+
+bool StillFits(const WindowPlace& place, const WindowPlace& bounds, const WindowPlace& usable) {
+    return place.width > 0 && place.height > 0 && place.width <= usable.width && place.height <= usable.height &&
+           place.x >= bounds.x && place.y >= bounds.y && place.x + place.width <= bounds.x + bounds.width &&
+           place.y + place.height <= bounds.y + bounds.height;
+}
 
 WindowPlace FitPortrait(const WindowPlace& usable, int referenceWidth, int referenceHeight) {
     const int roomHeight = std::max(usable.height - kTitleBarAllowance, 1);

@@ -25,9 +25,17 @@ struct WindowPlace {
 // The largest window of the reference screen's shape that fits `usable` below a title bar, centred in it.
 WindowPlace FitPortrait(const WindowPlace& usable, int referenceWidth, int referenceHeight);
 
+// Whether a window left at `place` may open there again on a display of `bounds` whose usable area (without
+// panels and docks) is `usable`: all of it on the display and no larger than the usable area. A window kept
+// elsewhere (a display gone or smaller since, a full-screen size remembered as a window) opens fitted anew.
+bool StillFits(const WindowPlace& place, const WindowPlace& bounds, const WindowPlace& usable);
+
 struct WindowOpening {
-    // Where the window was left last time; ignored when no display shows any of it.
+    // Where the window opens: where it was left last time, or a place asked for; ignored when no display shows
+    // any of it.
     std::optional<WindowPlace> place;
+    // The place was remembered from an earlier run: taken only while it still fits a display (StillFits).
+    bool remembered = false;
     // The window's icon (a PNG); none when empty or unreadable.
     std::filesystem::path icon;
 };

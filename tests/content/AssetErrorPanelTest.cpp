@@ -80,6 +80,22 @@ TEST(AssetErrorPanel, StaysHiddenWhileEveryAssetIsFine) {
     EXPECT_EQ(game.ShownText(), "");
 }
 
+TEST(AssetErrorPanel, AWatchErrorShowsBelowTheAssetsUntilItIsWithdrawn) {
+    GameOnAssets game(GameOnAssets::Files{});
+    auto* panel = game.h.World().FindObjectOfType<ui::AssetErrorPanelBehaviour>();
+    ASSERT_NE(panel, nullptr);
+    const std::string error = "The edited levels cannot be played:\nlevels/01/stage1.tsv:2:2: no character 'Z'";
+    panel->ShowWatchError(error);
+    game.h.Step();
+    EXPECT_EQ(game.ShownText(), error) << "each line of the error on a line of its own";
+    EXPECT_NE(game.h.World().Find(ui::AssetErrorPanelBehaviour::kPanelName), nullptr) << "shown";
+
+    panel->ShowWatchError("");
+    game.h.Step();
+    EXPECT_EQ(game.h.World().Find(ui::AssetErrorPanelBehaviour::kPanelName), nullptr) << "hidden again";
+    EXPECT_EQ(game.ShownText(), "");
+}
+
 TEST(AssetErrorPanel, WrapsAtSpacesAndCutsWordsLongerThanALine) {
     EXPECT_EQ(ui::AssetErrorPanelBehaviour::Wrap("one two three", 7), "one two\nthree");
     EXPECT_EQ(ui::AssetErrorPanelBehaviour::Wrap("/a/very/long/path x", 6), "/a/ver\ny/long\n/path\nx");

@@ -45,10 +45,10 @@ TEST_F(AppCommandLine, HelpListsEveryFlagAndTheScriptFormat) {
     ASSERT_EQ(app.Wait(), 0);
     const std::string help = app.Out();
     for (const char* flag :
-         {"--headless",   "--frames",     "--seconds",        "--fixed-dt",         "--seed",
-          "--data-dir",   "--screenshot", "--screenshot-dir", "--screenshot-every", "--script",
-          "--log",        "--font",       "--emoji-font",     "--dump-scene",       "--dump-dir",
-          "--dump-every", "--record",     "--assets",         "--autoplay",         "--autoplay-levels"})
+         {"--headless",   "--frames",          "--seconds",          "--fixed-dt",   "--seed",   "--data-dir",
+          "--screenshot", "--screenshot-dir",  "--screenshot-every", "--script",     "--log",    "--font",
+          "--emoji-font", "--dump-scene",      "--dump-dir",         "--dump-every", "--record", "--assets",
+          "--autoplay",   "--autoplay-levels", "--levels",           "--watch",      "--level",  "--stage"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(help.find("FRAME down|move|up X Y"), std::string::npos);
 }

@@ -10,33 +10,15 @@
 #include <sstream>
 
 #include "tests/sdl/AppProcess.h"
+#include "tests/sdl/SceneReading.h"
 #include "tests/testkit/Harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using sdltest::AppProcess;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The items standing in the grid, as "column,row type grade", in snapshot order.
-std::vector<std::string> GridItems(const nlohmann::json& snapshot) {
-    std::vector<std::string> items;
-    for (const auto& o : snapshot["objects"]) {
-        if (!o["active"] || !o["components"].contains("GrabItemBehaviour")) continue;
-        const auto& item = o["components"]["GrabItemBehaviour"];
-        if (item["empty"]) continue;
-        items.push_back(std::to_string(item["cell"][0].get<int>()) + "," + std::to_string(item["cell"][1].get<int>()) +
-                        " " + item["type"].get<std::string>() + " " + std::to_string(item["grade"].get<int>()));
-    }
-    std::sort(items.begin(), items.end());
-    return items;
-}
+using sdltest::GridItems;
+using sdltest::ReadFile;
 
 class Install : public ::testing::Test {
 protected:

@@ -41,6 +41,34 @@ INSTANTIATE_TEST_SUITE_P(
         // So narrow that the width limits: the height follows from it.
         FitCase{"narrow strip", {0, 0, 300, 1200}, {0, 40 + (1160 - 533) / 2, 300, 533}}));
 
+struct KeepCase {
+    const char* what;
+    WindowPlace place;
+    bool kept;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.what; }
+
+class RememberedPlace : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(RememberedPlace, IsTakenAgainOnlyWhileTheWholeWindowFitsTheDisplay) {
+    // A 1366 x 768 laptop screen with a 32-pixel panel at the top.
+    const WindowPlace bounds{0, 0, 1366, 768};
+    const WindowPlace usable{0, 32, 1366, 736};
+    EXPECT_EQ(engine::sdl::StillFits(GetParam().place, bounds, usable), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RememberedPlace,
+    ::testing::Values(KeepCase{"where it was left", {487, 72, 391, 696}, true},
+                      KeepCase{"moved to the left edge", {0, 60, 391, 696}, true},
+                      // A window manager that never said the window was full screen leaves the screen's size.
+                      KeepCase{"a full-screen size kept as the window's", {478, 40, 1366, 768}, false},
+                      KeepCase{"taller than the usable area", {0, 0, 430, 760}, false},
+                      KeepCase{"partly off the right edge", {1200, 72, 391, 696}, false},
+                      KeepCase{"on a second display gone since", {1920, 72, 391, 696}, false},
+                      KeepCase{"no size", {10, 10, 0, 0}, false}));
+
 TEST(WindowPlace, TheWindowOpensWhereItWasLeftAndIsRememberedInThePreferences) {
     ASSERT_FALSE(sdltest::AppPath().empty()) << "build the brinvale target first";
     testkit::TempDir dir;
