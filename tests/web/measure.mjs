@@ -4,8 +4,8 @@
 //  - bytes on the wire and the first frame's time, first and repeat visit, with and without the service
 //    worker, on the plain loopback and on an emulated slow 4G link (1.6 Mbit/s down, 150 ms round trip; Chromium
 //    throttles the requests of a page together);
-//  - frames dropped while a finger drags an item for three seconds, at pixel ratios 1, 2 and 3 uncapped and at
-//    2.6 capped at 1.5 and as shipped (its backing store capped at 2).
+//  - frames dropped while a finger drags an item on the busiest stage for three seconds, at pixel ratios 1, 2
+//    and 3 uncapped and at 2.6 capped at 1 and 1.5 and as shipped.
 import { writeFileSync } from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
@@ -17,6 +17,8 @@ const OUT = process.env.BRINVALE_WEB_TEST_OUT || "build/web-test";
 const CHROMIUM = process.env.BRINVALE_CHROMIUM || "/usr/bin/chromium";
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
 const SLOW_4G = { offline: false, latency: 150, downloadThroughput: (1.6 * 1024 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 };
+// The stage with the most items on its grid (34): level 30, stage 4.
+const BUSIEST = "?level=30&stage=4";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const browser = await puppeteer.launch({
@@ -54,13 +56,13 @@ for (const [link, conditions] of [["loopback", null], ["slow4g", SLOW_4G]])
     await context.close();
   }
 
-// Frames the game ran while an item of the first level's second stage follows a finger in circles.
+// Frames the game ran while an item of the busiest stage follows a finger in circles.
 async function dragFrames(ratio, cap) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   if (cap) await page.evaluateOnNewDocument((c) => { window.BRINVALE_MAX_PIXEL_RATIO = c; }, cap);
   await page.setViewport({ ...PHONE, deviceScaleFactor: ratio });
-  await page.goto(URL_BASE, { waitUntil: "load" });
+  await page.goto(URL_BASE + BUSIEST, { waitUntil: "load" });
   await page.waitForFunction(() => window.brinvale && window.brinvale.state.status === "running", { timeout: 90000 });
   const snap = async () => JSON.parse(await page.evaluate(() => window.brinvale.snapshot()));
   const items = (s) => s.objects.filter((o) => o.scene === s.activeScene && o.path.endsWith("GridCanvasRoot/GridItem") &&
@@ -94,6 +96,7 @@ async function dragFrames(ratio, cap) {
 }
 
 for (const ratio of [1, 2, 3]) figures.dragging[`ratio ${ratio}, uncapped`] = await dragFrames(ratio, 3);
+figures.dragging["ratio 2.6, capped at 1"] = await dragFrames(2.6, 1);
 figures.dragging["ratio 2.6, capped at 1.5"] = await dragFrames(2.6, 1.5);
 figures.dragging["ratio 2.6, as shipped"] = await dragFrames(2.6, null);
 

@@ -78,9 +78,9 @@
 
   // ------------------------------------------------------------------ the canvas on the screen
 
-  // Drawing costs by the pixel: at a phone's full ratio (2.6, 3) a software GPU drops a quarter to half of the
-  // frames while a finger drags, and past this ratio the picture looks hardly sharper (scripts/web-test --measure).
-  const MAX_PIXEL_RATIO = Number(window.BRINVALE_MAX_PIXEL_RATIO) || 1.5;
+  // Drawing costs by the pixel: at ratio 3 a software GPU drops frames while a finger drags on the busiest stage,
+  // at 2 none, and past 2 the picture looks no sharper on a phone (scripts/web-test --measure).
+  const MAX_PIXEL_RATIO = Number(window.BRINVALE_MAX_PIXEL_RATIO) || 2;
   const ratioProperty =
     Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
     Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
