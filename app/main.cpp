@@ -70,7 +70,8 @@ std::optional<engine::sdl::WindowPlace> RememberedWindowPlace(const std::filesys
     return place;
 }
 
-void RememberWindowPlace(engine::World& world, const engine::sdl::Runner& runner) {
+// Unused in the browser build: the page places its canvas itself.
+[[maybe_unused]] void RememberWindowPlace(engine::World& world, const engine::sdl::Runner& runner) {
     const auto place = runner.WindowPlacement();
     if (!place) return;
     world.GetPreferences().SetString(kWindowPlaceKey,

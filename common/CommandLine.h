@@ -3,9 +3,11 @@
 // line, and checks of numbers and folders that answer in words a player reads ("must be a positive whole number").
 // Header only, over CLI11, so that a module without a command line does not link it.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <sstream>
@@ -118,9 +120,14 @@ inline CLI::Validator PositiveWholeNumber(long long largest = std::numeric_limit
 inline CLI::Validator PositiveNumber() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
-            double x = 0;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
-            if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(x) || x <= 0)
+            // strtod, since the browser build's C++ library has no from_chars for doubles; only plain decimal
+            // numbers pass (no space, sign or hexadecimal before them).
+            const bool plain =
+                !text.empty() && text.find_first_not_of("0123456789.eE+-") == std::string::npos && text[0] != '+';
+            char* end = nullptr;
+            errno = 0;
+            const double x = plain ? std::strtod(text.c_str(), &end) : 0;
+            if (!plain || end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(x) || x <= 0)
                 return "must be a positive number, not '" + text + "'";
             return {};
         },

@@ -112,7 +112,12 @@ INSTANTIATE_TEST_SUITE_P(Flags, AppNumberFlags,
                                                           "must be a positive whole number"},
                                            NumberFlagCase{"--dump-every", "-3", "must be a positive whole number"},
                                            NumberFlagCase{"--seconds", "abc", "must be a positive number"},
-                                           NumberFlagCase{"--fixed-dt", "0", "must be a positive number"}));
+                                           NumberFlagCase{"--fixed-dt", "0", "must be a positive number"},
+                                           NumberFlagCase{"--seconds", "0x10", "must be a positive number"},
+                                           NumberFlagCase{"--seconds", "+2", "must be a positive number"},
+                                           NumberFlagCase{"--seconds", " 2", "must be a positive number"},
+                                           NumberFlagCase{"--seconds", "nan", "must be a positive number"},
+                                           NumberFlagCase{"--fixed-dt", "1e-400", "must be a positive number"}));
 
 TEST_F(AppCommandLine, WithoutADisplayItSaysSoAndPointsToHeadless) {
     AppProcess app({"--data-dir", DataDir()},

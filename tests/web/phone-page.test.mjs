@@ -337,7 +337,7 @@ describe("the game in a phone's browser", { concurrency: false }, () => {
 
   test("the game's flags come from the address, and a wrong one shows a readable error screen", async () => {
     const { state } = await open("?seed=3");
-    assert.deepEqual(state.flags, ["--seed", "3", "--data-dir", "/data"]);
+    assert.deepEqual(state.flags, ["--seed", "3", "--data-dir", "/data", "--verbose"]);
     await waitForScene(page, "the level with seed 3", (s) => s.flow === "FlowInGame" && gridItems(s).length > 0);
 
     await page.goto(URL_BASE + "?no-such-flag=1", { waitUntil: "load" });

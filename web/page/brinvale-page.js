@@ -69,6 +69,8 @@
       if (value !== "") args.push(value);
     }
     if (!args.includes("--data-dir")) args.push("--data-dir", DATA_DIR);
+    // The page's console is where support reads the game's log.
+    if (!args.includes("--verbose")) args.push("--verbose");
     return args;
   }
   const flags = flagsFromQuery(location.search);
@@ -76,8 +78,8 @@
 
   // ------------------------------------------------------------------ the canvas on the screen
 
-  // Drawing costs by the pixel: past this many device pixels per css pixel the picture looks no sharper on a
-  // phone, and a software GPU drops frames while a finger drags on the busiest level.
+  // Drawing costs by the pixel: at ratio 3 a software GPU drops frames while a finger drags on the busiest stage,
+  // at 2 none, and past 2 the picture looks no sharper on a phone (scripts/web-test --measure).
   const MAX_PIXEL_RATIO = Number(window.BRINVALE_MAX_PIXEL_RATIO) || 2;
   const ratioProperty =
     Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
